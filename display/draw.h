@@ -1,0 +1,26 @@
+// Drawing primitives: pixels, lines, boxes and ellipses written into the
+// Field in one colour, covering exactly the cells the window system's
+// drawing rules give.
+#pragma once
+#include "display/palette.h"
+
+enum {
+    DrawOutline = 1,  // mode bit 0: outline with the pen
+    DrawFill = 2      // mode bit 1: fill with the brush
+};
+
+int DrawPixel(int x, int y, ColorValue color);
+void DrawLine(int x1, int y1, int x2, int y2, ColorValue color);
+void DrawBox(int left, int top, int right, int bottom, int mode, ColorValue color);
+void DrawEllipse(int left, int top, int right, int bottom, int mode, ColorValue color);
+int SetPenWidth(int width);      // returns the width
+void SetDrawOnWindow(int flag);  // nonzero: draw on the window too
+
+// Drawing state of the layer; lives for the whole run.
+struct DrawStateRecord {
+    int drawOnWindow;   // 1 at start; AppMain sets 0 before any drawing
+    int penWidth;       // 0 and 1 both mean one cell
+    int currentMode;
+    ColorValue currentColor;
+};
+extern DrawStateRecord DrawState;

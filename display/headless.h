@@ -1,0 +1,53 @@
+// Controls of the headless backend: no display, the back buffer shown into
+// memory, a clock the caller sets, and a record of every platform call that
+// tests want to read.
+#pragma once
+#include <cstdint>
+#include "display/window.h"
+
+enum { HeadlessTimedMessages = 64 };
+
+struct HeadlessTimedMessage {
+    uint32_t tick;  // delivered once the clock reaches this
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+};
+
+struct HeadlessRecord {
+    uint32_t ticks;          // the fake clock
+    int realClock;           // nonzero: SysTicks reads the real clock (vorl-sim)
+    int failBackBuffer;      // SysCreateBackBuffer reports failure
+    int windowShown;
+    int windowDestroyed;
+    int minimized;
+    int captured;            // mouse capture held
+    int captureCount;        // SysCaptureMouse calls
+    int acceptDrops;
+    int blitCount;
+    int lastBlitWidth, lastBlitHeight;
+    int invalidateCount;
+    int messageBoxCount;
+    char messageBoxText[80];
+    char messageBoxCaption[80];
+    int popupCount;          // SysTrackPopupMenu calls
+    int popupChoice;         // what the next popup returns
+    int dialogCount;         // SysRunDialog calls
+    char dialogName[32];
+    uint32_t dialogMessage;  // sent to the dialog procedure when it opens
+    uint32_t dialogWParam;   // (after WM_INITDIALOG); 0 sends nothing more
+    int dialogResult;
+    int waitCount;           // SysWaitEvents calls
+    uint32_t waitedMs;       // total milliseconds waited
+    int exitCode;            // -1 until SysExitProcess
+    uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit
+    int timedCount;
+    HeadlessTimedMessage timed[HeadlessTimedMessages];
+};
+extern HeadlessRecord Headless;
+
+// Back to the start state: clock 0, nothing recorded, no timed messages.
+void HeadlessReset();
+
+// Posts message when the fake clock reaches tick (during a wait or poll).
+void HeadlessPostAt(uint32_t tick, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -1,0 +1,130 @@
+// Window messages: their numbers, the handler list, WndProc's dispatch, the
+// message ring that the backends post into and the frame cycle drains, and
+// the pump and the timed wait.
+#pragma once
+#include <cstdint>
+
+typedef int WindowHandle;  // the one main window is MainWindow
+enum { NoWindow = 0, MainWindow = 1 };
+
+// The message numbers this program knows, as the window system numbers them.
+enum {
+    WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,
+    WM_SETFOCUS = 0x0007,
+    WM_KILLFOCUS = 0x0008,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
+    WM_QUERYNEWPALETTE = 0x030F,
+    WM_PALETTEISCHANGING = 0x0310,
+    WM_PALETTECHANGED = 0x0311,
+    WM_KEYDOWN = 0x0100,
+    WM_CHAR = 0x0102,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+    WM_SYSCOMMAND = 0x0112,
+    WM_CTLCOLORDLG = 0x0136,
+    WM_CTLCOLORSTATIC = 0x0138,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_DROPFILES = 0x0233
+};
+
+// System commands (wParam of WM_SYSCOMMAND) that the layer handles itself.
+enum {
+    SC_MINIMIZE = 0xF020,
+    SC_CLOSE = 0xF060,
+    SC_MOUSEMENU = 0xF090,  // open the system menu (pointer)
+    SC_KEYMENU = 0xF100     // open the system menu (keyboard)
+};
+
+// Virtual-key codes that arrive in WM_KEYDOWN.
+enum {
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70
+};
+
+// Packs a client position as the mouse messages carry it: x in the low 16
+// bits, y in the high 16 bits, each unsigned (so -3 arrives as 65533).
+inline int32_t MakePointParam(int x, int y) {
+    return (int32_t)(((uint32_t)x & 0xFFFFu) | (((uint32_t)y & 0xFFFFu) << 16));
+}
+inline int PointParamX(int32_t lParam) { return (int)((uint32_t)lParam & 0xFFFFu); }
+inline int PointParamY(int32_t lParam) { return (int)(((uint32_t)lParam >> 16) & 0xFFFFu); }
+
+typedef int32_t (*MessageHandler)(WindowHandle window, uint32_t message,
+                                  uint32_t wParam, int32_t lParam);
+
+// Puts a handler in front of the list; the newest registration for a
+// message is the only one that ever runs. Called by AppMain at start-up.
+void RegisterMessageHandler(uint32_t message, MessageHandler handler);
+
+// The window procedure: offers the message to the newest handler for it,
+// then runs its own cases (which return 0), else returns the handler's
+// result, else the layer's default handling.
+int32_t WndProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
+
+// What the platform does with a message nobody handled (close, minimise,
+// opening the system menu, ...).
+int32_t DefaultWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
+
+// Queues a message for the next PumpEvents or WaitMs. Called by the
+// backends for input, by the layer for menu choices. Returns false when
+// the ring is full and the message was dropped.
+bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);
+
+// Calls WndProc at once, as the platform does for sent messages.
+int32_t SendWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);
+
+// Asks the pump to end the program with this code once it gets there.
+void PostQuitMessage(int exitCode);
+
+// Dispatches every pending message and returns at once. The quit message
+// ends the program (ExitProgram). Called by the frame cycle.
+void PumpEvents();
+
+// n >= 0: waits n ms from now; n < 0: until -n ms after the end of the
+// previous WaitMs. Dispatches messages the moment they arrive, and sleeps
+// in the platform's event wait rather than spinning.
+void WaitMs(int32_t n);
+
+// Pump state, for the tests and the frame cycle.
+struct PumpRecord {
+    uint32_t pumpTick;   // end of the last PumpEvents or WaitMs
+    uint32_t frameTick;  // end of the last WaitMs
+    int quitPosted;      // PostQuitMessage was called
+    int exitCode;        // its code
+    int droppedMessages; // posts refused because the ring was full
+};
+extern PumpRecord Pump;
+
+// Key and click rings that WndProc fills for polling programs. 256 slots,
+// 255 usable; a full ring drops the new entry.
+enum { InputRingSize = 256 };
+struct ClickRecord {
+    int32_t x, y;
+    int32_t button;  // 1 left, 2 right
+};
+struct KeyRingRecord {
+    uint8_t keys[InputRingSize];
+    int readPos, writePos;
+};
+struct ClickRingRecord {
+    ClickRecord clicks[InputRingSize];
+    int readPos, writePos;
+};
+extern KeyRingRecord KeyRing;
+extern ClickRingRecord ClickRing;
+
+// Puts the handler list, the message ring, both input rings and the pump
+// ticks back to their start state (tests, and the start of WinMain).
+void ResetMessages();

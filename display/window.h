@@ -1,0 +1,36 @@
+// The one window and its back buffer. The back buffer is the Field itself,
+// shown through the back buffer's colour table (display/palette.h).
+#pragma once
+#include <cstdint>
+
+enum { ClientWidth = 336, ClientHeight = 402 };
+
+// Kept for the whole run. clientWidth and clientHeight come from the last
+// WM_SIZE (0 until the first; 0 x 0 while minimised).
+struct WindowStateRecord {
+    int created;
+    int destroyed;
+    int clientWidth;
+    int clientHeight;
+};
+extern WindowStateRecord WindowState;
+
+// The program's arguments as main received them; AppMain reads them.
+extern int ProgramArgCount;
+extern char **ProgramArgs;
+
+// Entry point, called by main: makes the hidden window and the back
+// buffer, then runs AppMain (which never returns). Returns 0 only when the
+// back buffer cannot be made, after the "ERROR" box; 1 without a display.
+int WinMain(int argc, char **argv);
+
+// Copies the back buffer to the window, client width x client height.
+// Called by the frame cycle every frame, by AppMain and by "Clear".
+void PresentSurface();
+
+// Destroys the window: WM_DESTROY is sent at once. Called by OnClose.
+void DestroyWindow();
+
+// Releases the back buffer and ends the process with the quit code.
+// Called by the pump when it takes the quit message.
+[[noreturn]] void ExitProgram();

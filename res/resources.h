@@ -1,0 +1,34 @@
+// The program's resources: the string table, the About dialog and the icon.
+#pragma once
+#include <cstdint>
+
+enum {
+    TextPen = 1,
+    TextEraser = 2,
+    TextSpeed = 3,
+    TextTitle = 4,
+    TextSand1 = 5,
+    TextSand2 = 6,
+    TextClear = 7,
+    TextDrawingOn = 10,
+    TextAbout = 11,
+    TextPenBase = 20,
+    TextEraserBase = 30,
+    TextSpeedBase = 40,
+    TextSandBase = 50
+};
+
+struct StringTableEntry {
+    int id;
+    const char *text;
+};
+extern const StringTableEntry StringTable[];
+extern const int StringTableCount;
+
+#define WINDOW_CLASS_NAME "VORL3"
+#define ICON_NAME "ICON_1"
+#define ABOUT_DIALOG_NAME "DIALOG_1"
+
+// The icon "ICON_1": 32 x 32 pixels, RGBA, row by row from the top.
+enum { IconSize = 32 };
+extern const uint32_t IconPixels[IconSize * IconSize];  // 0xAABBGGRR

@@ -1,0 +1,5 @@
+// A fresh scene: cleared field, reservoir box, laid-out grains, the scene
+// script's shapes, the border and the background picture.
+#pragma once
+
+void BuildNewScene();

@@ -1,0 +1,30 @@
+// Scene files: the whole scene (cells, grains, settings, colours) in one
+// binary file, little-endian, magic "VORL3".
+#pragma once
+#include <cstdint>
+
+enum {
+    SceneNameSize = 256,        // 255 characters and the zero
+    SceneHeaderSize = 15,
+    SceneFixedSize = 28,        // header to the colour section
+    SceneColorSetBytes = 24,
+    ScenePaletteBytes = 1024
+};
+
+// The current scene file. "Default.vorl" at start; set from the command
+// line by AppMain and by a dropped file that loads. Empty: no current
+// scene file, SaveScene writes nothing.
+extern char SceneFileName[SceneNameSize];
+
+// Writes the scene beside the current file and renames it into place once
+// every byte is written and flushed. Returns 1 on success, 0 when nothing
+// was replaced (the previous file is then exactly as it was).
+int SaveScene();
+
+// Reads and checks the whole file first; only an acceptable file changes
+// anything. Returns 1 when the scene was loaded, 0 when it was refused.
+int LoadScene();
+
+// Why the last LoadScene or SaveScene failed, in a few words ("" after
+// success). For vorl-sim's error line.
+const char *SceneFailureReason();

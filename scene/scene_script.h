@@ -1,0 +1,43 @@
+// The scene script "init.txt": lines, boxes, ellipses, pen width and
+// colours that shape every new scene.
+#pragma once
+#include <cstdint>
+
+enum {
+    ScriptLineSize = 255,   // one read takes at most 254 characters
+    ScriptTokenSize = 15,   // a token of 15 characters rejects the line
+    ScriptMaxTokens = 8,
+    ScriptKeywordCount = 12
+};
+
+enum ScriptCommand {
+    CommandNone = 0,
+    CommandPenWidth = 1,
+    CommandLine = 2,
+    CommandBox = 3,
+    CommandFillBox = 4,
+    CommandEllipse = 5,
+    CommandFillEllipse = 6,
+    CommandBgColor = 7,
+    CommandWallColor = 8,
+    CommandSandColor1A = 9,
+    CommandSandColor1B = 10,
+    CommandSandColor2A = 11,
+    CommandSandColor2B = 12
+};
+
+// Runs "init.txt"; a missing file changes nothing.
+void RunSceneScript();
+
+// Splits one line into the command number and up to seven numbers; returns
+// the token count, 0 for a comment or a rejected line.
+int ParseScriptLine(const char *line, int32_t *tokenValues);
+
+// 1-12 for a keyword, 0 otherwise (exact, case-sensitive).
+int LookUpKeyword(const char *tokenText);
+
+// Carries out one parsed line when its token count fits the command.
+void ExecuteScriptCommand(const int32_t *tokenValues, int tokenCount);
+
+// Set by every colour command carried out during a script run.
+extern int ColorsChanged;

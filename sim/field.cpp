@@ -1,0 +1,3 @@
+#include "sim/field.h"
+
+Cell Field[FieldCells];

@@ -1,0 +1,15 @@
+// The frame cycle that drives the running program.
+#pragma once
+
+enum { SpeedCount = 10 };  // 0-4 from the menu, 5-9 only from scene files
+
+// Milliseconds between frames for a speed; 0 for "Stop" and "No wait".
+int FrameDelay(int speed);
+
+// One frame of the simulation: the step with the current sand kinds and
+// count, then (when runGate) the gate schedule.
+void RunSimulationFrame(bool runGate);
+
+// The endless frame cycle: step, gate, pump, present, hold while stopped,
+// wait. Never returns; the process ends when the quit message is pumped.
+[[noreturn]] void RunFrames();
