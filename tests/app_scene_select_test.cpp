@@ -1,0 +1,264 @@
+// The current scene file: chosen from the command line, replaced by a
+// dropped scene file, saved on close, and never a file the user did not
+// mean to be written.
+#include "app_fixture.h"
+#include "app/button_face.h"
+#include "app/scene_select.h"
+#include "display/drop.h"
+#include "display/window.h"
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::string FileText(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool FileExists(const char *name)
+{
+    struct stat info;
+    return stat(name, &info) == 0;
+}
+
+void WriteText(const char *name, const char *text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+class SceneSelectTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ResetColors();
+        UseColorSet();
+        BuildNewScene();
+        ChooseSceneFile(1, nullptr);
+    }
+
+    // Chooses the file as the command line would, with the arguments after
+    // the program's name.
+    static void Choose(std::vector<std::string> arguments)
+    {
+        std::vector<char *> argv;
+        std::string program = "vorl";
+        argv.push_back(&program[0]);
+        for (std::string &argument : arguments)
+            argv.push_back(&argument[0]);
+        argv.push_back(nullptr);
+        ChooseSceneFile((int)argv.size() - 1, argv.data());
+    }
+
+    static void Drop(const char *paths)
+    {
+        uint32_t drop = DropStoreFiles(paths);
+        ASSERT_NE(drop, 0u);
+        EXPECT_EQ(OnDropFiles(MainWindow, WM_DROPFILES, drop, 0), 0);
+        EXPECT_EQ(DropFileCount(drop), 0) << "the drop was not finished";
+    }
+
+    // Marks the field so that a saved or loaded scene can be told apart.
+    static void Mark(int x, Cell kind) { Field[CellOffset(x, 200)] = kind; }
+    static Cell MarkAt(int x) { return Field[CellOffset(x, 200)]; }
+};
+
+TEST_F(SceneSelectTest, CommandLineChoosesTheSceneFile)
+{
+    const std::string longest(255, 'n');
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string name;
+        bool complains;
+    };
+    const Case cases[] = {
+        {{}, "Default.vorl", false},
+        {{"my scene.vorl"}, "my scene.vorl", false},
+        {{"a.vorl", "b.vorl"}, "Default.vorl", false},
+        {{"a.vorl", "b.vorl", "c.vorl"}, "Default.vorl", false},
+        {{longest}, longest, false},
+        {{longest + "x"}, "Default.vorl", true},
+        {{std::string(5000, 'y')}, "Default.vorl", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments");
+        snprintf(SceneFileName, sizeof SceneFileName, "previous");
+        testing::internal::CaptureStderr();
+        Choose(c.arguments);
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(SceneFileName), c.name);
+        EXPECT_EQ(!error.empty(), c.complains) << error;
+    }
+}
+
+TEST_F(SceneSelectTest, AMissingNamedFileIsCreatedOnClose)
+{
+    Choose({"new.vorl"});
+    LoadStartScene();
+    EXPECT_STREQ(SceneFileName, "new.vorl");
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FileText("new.vorl").size(), 200588u);
+    EXPECT_FALSE(FileExists("Default.vorl"));
+}
+
+TEST_F(SceneSelectTest, AnExistingNonSceneFileIsNeverSavedOver)
+{
+    WriteText("notes.txt", "shopping list\n");
+    Choose({"notes.txt"});
+    testing::internal::CaptureStderr();
+    LoadStartScene();
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("notes.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a scene file"), std::string::npos) << error;
+    EXPECT_STREQ(SceneFileName, "");
+    EXPECT_EQ(Field[CellOffset(0, 59)], KindWall) << "no new scene was built";
+
+    // A drop that does not load keeps it so; closing saves nowhere.
+    WriteText("other.txt", "more text\n");
+    Drop("other.txt");
+    EXPECT_STREQ(SceneFileName, "");
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FileText("notes.txt"), "shopping list\n");
+    EXPECT_EQ(FileText("other.txt"), "more text\n");
+    EXPECT_FALSE(FileExists("Default.vorl"));
+}
+
+TEST_F(SceneSelectTest, AfterANonSceneFileADroppedSceneBecomesCurrent)
+{
+    WriteSceneFile("kept.vorl");
+    WriteText("notes.txt", "shopping list\n");
+    Choose({"notes.txt"});
+    testing::internal::CaptureStderr();
+    LoadStartScene();
+    testing::internal::GetCapturedStderr();
+    Drop("kept.vorl");
+    EXPECT_STREQ(SceneFileName, "kept.vorl");
+    Mark(100, KindWall);
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FileText("notes.txt"), "shopping list\n");
+    snprintf(SceneFileName, sizeof SceneFileName, "kept.vorl");
+    Mark(100, KindEmpty);
+    ASSERT_EQ(LoadScene(), 1);
+    EXPECT_EQ(MarkAt(100), KindWall);
+}
+
+TEST_F(SceneSelectTest, ABrokenDefaultFileIsReplacedAsBefore)
+{
+    // Nobody named it: the program's own file is rebuilt.
+    WriteText("Default.vorl", "VORL3 but cut short");
+    Choose({});
+    LoadStartScene();
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FileText("Default.vorl").size(), 200588u);
+}
+
+TEST_F(SceneSelectTest, ADroppedTextFileIsNeitherLoadedNorChanged)
+{
+    WriteText("readme.txt", "just text\n");
+    Mark(100, KindWall);
+    Drop("readme.txt");
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    EXPECT_EQ(FileText("readme.txt"), "just text\n");
+    EXPECT_EQ(MarkAt(100), KindWall);
+    // Saved at the drop, and the close saves to the same file.
+    ASSERT_EQ(FileText("Default.vorl").size(), 200588u);
+    Mark(101, KindWall);
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    Mark(100, KindEmpty);
+    Mark(101, KindEmpty);
+    ASSERT_EQ(LoadScene(), 1);
+    EXPECT_EQ(MarkAt(101), KindWall);
+}
+
+TEST_F(SceneSelectTest, OnlyTheFirstDroppedFileCounts)
+{
+    Mark(100, KindWall);
+    WriteSceneFile("first.vorl");
+    Mark(100, KindEmpty);
+    Mark(101, KindWall);
+    WriteSceneFile("second.vorl");
+    Drop("first.vorl\nsecond.vorl\n");
+    EXPECT_STREQ(SceneFileName, "first.vorl");
+    EXPECT_EQ(MarkAt(100), KindWall);
+    EXPECT_EQ(MarkAt(101), KindEmpty);
+}
+
+TEST_F(SceneSelectTest, DroppingTheCurrentFileSavesAndLoadsItBack)
+{
+    WriteSceneFile("Default.vorl");
+    Mark(100, KindWall);
+    std::vector<Cell> before(Field, Field + FieldCells);
+    Drop("Default.vorl");
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Field));
+}
+
+TEST_F(SceneSelectTest, ADroppedSceneTakesOverAndThePreviousFileKeepsTheDropState)
+{
+    Mark(100, KindWall);
+    WriteSceneFile("other.vorl");
+    Mark(100, KindEmpty);
+    Mark(102, KindWall);
+    Drop("other.vorl");
+    EXPECT_STREQ(SceneFileName, "other.vorl");
+    EXPECT_EQ(MarkAt(100), KindWall);
+    Mark(103, KindWall);
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+
+    snprintf(SceneFileName, sizeof SceneFileName, "Default.vorl");
+    ASSERT_EQ(LoadScene(), 1);
+    EXPECT_EQ(MarkAt(102), KindWall);
+    EXPECT_EQ(MarkAt(103), KindEmpty);
+    snprintf(SceneFileName, sizeof SceneFileName, "other.vorl");
+    ASSERT_EQ(LoadScene(), 1);
+    EXPECT_EQ(MarkAt(103), KindWall);
+}
+
+TEST_F(SceneSelectTest, ANameTooLongForTheBufferIsRefusedWhole)
+{
+    // A long name whose first 255 characters name an existing scene file:
+    // cut, it would load (and later overwrite) that file.
+    std::string folders = std::string(120, 'a') + "/" + std::string(120, 'b');
+    ASSERT_EQ(mkdir(std::string(120, 'a').c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folders.c_str(), 0700), 0);
+    std::string cut = folders + "/cut-name.vorl";
+    ASSERT_EQ(cut.size(), 255u);
+    Mark(100, KindWall);
+    WriteSceneFile(cut.c_str());
+    Mark(100, KindEmpty);
+    std::string longName = cut + "x";
+    Drop(longName.c_str());
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    EXPECT_EQ(MarkAt(100), KindEmpty);
+    EXPECT_FALSE(FileExists("Default.vorl")) << "nothing is saved for a refused drop";
+}
+
+TEST_F(SceneSelectTest, CloseSavesDestroysAndDeletesTheBrush)
+{
+    CreateButtonFaceBrush();
+    EXPECT_EQ(OnClose(MainWindow, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(FileText("Default.vorl").size(), 200588u);
+    EXPECT_EQ(Headless.windowDestroyed, 1);
+    EXPECT_EQ(ButtonFaceBrush.handle, 0);
+    EXPECT_EQ(Pump.quitPosted, 1);
+    EXPECT_EQ(Pump.exitCode, 0);
+}
+
+TEST_F(SceneSelectTest, CloseEndsTheProcessAtTheNextPump)
+{
+    EXPECT_EXIT(
+        {
+            OnClose(MainWindow, WM_CLOSE, 0, 0);
+            PumpEvents();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
