@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The program in a real X server (Xvfb, no window manager): draw with the
+# left button, erase with the right, choose "Stop", "Clear" and a sand kind
+# from the keyboard menu, open and close the About box, close with Alt+F4;
+# then check the scene file written, start again and check that the scene
+# and the settings came back.
+set -eu
+bin=$(cd "$1" && pwd)
+vorl="$bin/vorl"
+[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
+for tool in Xvfb xdotool xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+work=$(mktemp -d)
+run="$work/run"
+mkdir "$run"
+xvfb_pid=""
+vorl_pid=""
+cleanup() {
+    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
+    exit 1
+}
+
+# Our own X server on a display number it finds free.
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+xdpyinfo >/dev/null || fail "cannot reach $DISPLAY"
+
+start_vorl() {
+    (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
+    vorl_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
+        fail "no window appeared"
+    # Without a window manager nobody gives the focus; keys go where the
+    # pointer is.
+    xdotool mousemove --window "$window" 168 300
+    sleep 0.5
+}
+
+# Waits for the program to end and checks that it ended with 0.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$vorl_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$vorl_pid" 2>/dev/null && fail "the program did not end"
+    code=0
+    wait "$vorl_pid" || code=$?
+    vorl_pid=""
+    [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Opens the menu with F10, walks down to item $1 (0 = "Minimize"; the
+# separators are not items), and in its submenu down to item $2 if given.
+choose() {
+    xdotool key F10
+    sleep 0.4
+    for _ in $(seq 0 "$1"); do xdotool key Down; done
+    if [ $# -gt 1 ]; then
+        xdotool key Right
+        sleep 0.2
+        for _ in $(seq 1 "$2"); do xdotool key Down; done
+    fi
+    xdotool key Return
+    sleep 0.4
+}
+ItemClear=3
+ItemPen=4
+ItemSand1=6
+ItemSpeed=8
+ItemAbout=9
+
+# A slow drag with button $1 from ($2, $4) to ($3, $4), two cells a step.
+drag() {
+    xdotool mousemove --window "$window" "$2" "$4"
+    sleep 0.1
+    xdotool mousedown "$1"
+    for x in $(seq "$2" 2 "$3"); do
+        xdotool mousemove --window "$window" "$x" "$4"
+    done
+    sleep 0.1
+    xdotool mouseup "$1"
+    sleep 0.2
+}
+
+# Byte at offset $2 of file $1, as a decimal number.
+byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+# Kind bits of cell ($2, $3) in scene file $1 (cells start at 52 without a
+# background picture).
+kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
+
+check_scene() {
+    local file=$1
+    [ -f "$file" ] || fail "no scene file written"
+    size=$(stat -c %s "$file")
+    [ "$size" = 200588 ] || fail "scene file of $size bytes"
+    [ "$(head -c 5 "$file")" = VORL3 ] || fail "no scene file magic"
+    [ "$(byte "$file" 15)" = 33 ] || fail "sizes byte $(byte "$file" 15), not pen Normal, eraser Big"
+    [ "$(byte "$file" 22)$(byte "$file" 23)" = 40 ] || fail "sand kind 1 is not Magical sand"
+    [ "$(byte "$file" 24)$(byte "$file" 25)" = 00 ] || fail "sand kind 2 is not Normal sand"
+    [ "$(byte "$file" 26)$(byte "$file" 27)" = 00 ] || fail "speed is not Stop"
+    # The wall drawn along row 200 from column 50 to 250 with the Normal
+    # pen covers rows 197-202; the Big eraser took columns 95-154 of it.
+    for cell in "50 200" "60 197" "90 202" "160 200" "250 199" "251 202"; do
+        set -- $cell
+        [ "$(kind "$file" "$1" "$2")" = 1 ] || fail "cell ($1, $2) is not wall"
+    done
+    for cell in "100 200" "120 197" "150 202" "60 195" "60 204" "253 200" "40 200"; do
+        set -- $cell
+        [ "$(kind "$file" "$1" "$2")" = 0 ] || fail "cell ($1, $2) is not empty"
+    done
+}
+
+echo "-- first run"
+start_vorl
+choose "$ItemSpeed" 0        # Stop
+choose "$ItemClear"          # a fresh scene that stands still
+choose "$ItemSand1" 4        # Magical sand for group 1
+drag 1 50 250 200            # a wall
+drag 3 100 150 200           # a gap in it
+
+echo "-- About box"
+choose "$ItemAbout"
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^.$' | head -n 1) ||
+    fail "no About box"
+xdotool key Escape
+sleep 0.4
+xdotool search --onlyvisible --name '^.$' >/dev/null || fail "Escape closed the About box"
+xdotool key Return
+sleep 0.4
+! xdotool search --onlyvisible --name '^.$' >/dev/null || fail "Enter did not close the About box"
+[ -n "$about" ]
+
+echo "-- close with Alt+F4"
+xdotool mousemove --window "$window" 168 300
+xdotool key alt+F4
+wait_exit
+check_scene "$run/Default.vorl"
+cp "$run/Default.vorl" "$work/first.vorl"
+
+echo "-- second run"
+start_vorl
+xdotool key alt+F4
+wait_exit
+check_scene "$run/Default.vorl"
+# Below the reservoir nothing moved: one frame runs before the stop holds,
+# and the gate opens only in frame 11.
+below=$((52 + 60 * 336))
+cmp <(tail -c +$((below + 1)) "$work/first.vorl" | head -c $((342 * 336))) \
+    <(tail -c +$((below + 1)) "$run/Default.vorl" | head -c $((342 * 336))) ||
+    fail "the field below the reservoir changed"
+echo "passed"
