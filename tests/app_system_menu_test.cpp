@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "app/button_face.h"
 #include "app/system_menu.h"
+#include "display/platform.h"
 #include "display/window.h"
 #include "res/resources.h"
 #include "scene/scene_file.h"
@@ -16,6 +17,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        SysShowWindow();
         BuildSystemMenu();
     }
 
