@@ -4,7 +4,7 @@
 #include <cstring>
 #include "display/draw.h"
 #include "display/palette_match.h"
-#include "display/platform.h"
+#include "display/palette_realize.h"
 #include "sim/field.h"
 
 // The shape being drawn and its pen disc. Set by BeginShape for each
@@ -74,7 +74,7 @@ void EndShape()
     // There is no window device context to draw on: a repaint shows the
     // shape just written into the Field instead.
     if (DrawState.drawOnWindow)
-        SysInvalidate();
+        RequestRepaint();
 }
 
 void PlotCell(int64_t x, int64_t y)

@@ -1,9 +1,14 @@
 // Realising the palette and the window messages that ask for it.
 #include "display/palette_realize.h"
 #include "display/messages.h"
-#include "display/platform.h"
 
 RealizedPaletteRecord RealizedPalette;
+
+void RequestRepaint()
+{
+    RealizedPalette.repaintRequests++;
+    // The backend's invalidate joins here once it is on main.
+}
 
 void InstallLogicalPalette()
 {
@@ -37,7 +42,7 @@ int RealizeWindowPalette()
 static void RealizeAndRepaint()
 {
     if (RealizeWindowPalette() > 0)
-        SysInvalidate();
+        RequestRepaint();
 }
 
 void RealizePendingPalette()
