@@ -1,11 +1,10 @@
-// The FLTK backend: the real window, its events, the present, the clock
-// and the event wait. With backend_fltk_menu.cpp and backend_fltk_dialog.cpp
+// The FLTK backend: the real window, its events, the clock and the event
+// wait. With the other backend_fltk_*.cpp files (present, menu, dialogs)
 // the only code that includes FLTK.
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +13,13 @@
 #include "display/backend_fltk_shared.h"
 #include "display/drop.h"
 #include "display/messages.h"
-#include "display/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
 #include "res/resources.h"
-#include "sim/field.h"
 
 // Mouse-message key flags in wParam, as the window system sets them.
 enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x08, MkMiddleButton = 0x10 };
 enum { SizeRestored = 0, SizeMinimized = 1 };
-enum { BytesPerPixel = 4 };
 
 class MainWindowWidget : public Fl_Window {
 public:
@@ -49,9 +45,6 @@ static struct {
     int captured;
     int acceptDrops;
     int menuAnchorX, menuAnchorY;
-    // The present's conversion: one pixel of four bytes (red, green, blue,
-    // unused) per cell, kept so that no frame allocates.
-    uint32_t pixels[FieldCells];
 } Fltk;
 
 // Dropped text as FLTK delivers it; escapes may triple a path's length.
@@ -60,6 +53,14 @@ static char DroppedPaths[DropListSize];
 
 Fl_Window *FltkMainWindow()
 {
+    return Fltk.window;
+}
+
+Fl_Window *FltkDrawableWindow(bool *painting)
+{
+    *painting = Fltk.painting != 0;
+    if (!Fltk.window || Fltk.destroyed || !Fltk.window->shown())
+        return nullptr;
     return Fltk.window;
 }
 
@@ -337,36 +338,6 @@ void SysDestroyWindow()
         return;
     Fltk.window->hide();
     Fltk.destroyed = 1;
-}
-
-void SysBlit(int width, int height)
-{
-    Fl_Window *window = Fltk.window;
-    if (!window || Fltk.destroyed || !window->shown())
-        return;
-    if (width > ClientWidth)
-        width = ClientWidth;
-    if (height > ClientHeight)
-        height = ClientHeight;
-    if (width <= 0 || height <= 0)
-        return;
-    uint32_t table[PaletteSize];
-    for (int i = 0; i < PaletteSize; i++) {
-        ColorValue c = Palette.backBufferColors[i];
-        uchar bytes[BytesPerPixel] = {(uchar)ColorRed(c), (uchar)ColorGreen(c), (uchar)ColorBlue(c), 0};
-        memcpy(&table[i], bytes, sizeof bytes);
-    }
-    for (int y = 0; y < height; y++) {
-        const Cell *row = Field + y * FieldWidth;
-        uint32_t *out = Fltk.pixels + y * FieldWidth;
-        for (int x = 0; x < width; x++)
-            out[x] = table[row[x]];
-    }
-    if (!Fltk.painting)
-        window->make_current();
-    fl_draw_image((const uchar *)Fltk.pixels, 0, 0, width, height, BytesPerPixel, FieldWidth * BytesPerPixel);
-    if (!Fltk.painting)
-        XFlush(fl_display);
 }
 
 void SysInvalidate()

@@ -8,6 +8,11 @@ class Fl_RGB_Image;
 // The main window, or null before SysCreateWindow.
 Fl_Window *FltkMainWindow();
 
+// The main window when it can be drawn on (shown, not destroyed), else
+// null; painting tells whether FLTK's draw() runs, which has made the
+// window current already.
+Fl_Window *FltkDrawableWindow(bool *painting);
+
 // The icon "ICON_1" as an image, made on first use.
 Fl_RGB_Image *FltkIconImage();
 
