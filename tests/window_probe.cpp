@@ -18,11 +18,11 @@
 #include "display/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
-#include "scene/colors.h"
-#include "scene/new_scene.h"
+#include "display/draw.h"
 #include "sim/field.h"
 #include "sim/frames.h"
 #include "sim/gate.h"
+#include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
 
@@ -79,13 +79,25 @@ static void BenchPresent(int count)
     exit(0);
 }
 
+// A new scene's load without its script: the border, the reservoir floor
+// and every grain in the reservoir.
+static void LayOutBenchScene()
+{
+    ShowPattern();
+    memset(Field, 0, sizeof Field);
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
+    DrawLine(0, ReservoirFloorRow, FieldWidth - 1, ReservoirFloorRow, PaletteColor(KindWall));
+    LayOutGrains();
+    for (int i = 0; i < ParticleList.count; i++)
+        Field[ParticleList.entries[i]] = (Cell)(i % 2 ? KindSand1A : KindSand2A);
+}
+
 // The frame cycle as RunFrames runs it, counted and ended after a while.
 static void BenchCycle(int speed, double seconds)
 {
     BuildMotionRules();
     SeedRandom((unsigned)time(nullptr));
-    UseColorSet();
-    BuildNewScene();
+    LayOutBenchScene();
     ResetSettings();
     Settings.speed = (int16_t)speed;
     ResetGateSchedule();
