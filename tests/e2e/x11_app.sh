@@ -136,14 +136,14 @@ drag 3 100 150 200           # a gap in it
 
 echo "-- About box"
 choose "$ItemAbout"
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^.$' | head -n 1) ||
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^V$' | head -n 1) ||
     fail "no About box"
 xdotool key Escape
 sleep 0.4
-xdotool search --onlyvisible --name '^.$' >/dev/null || fail "Escape closed the About box"
+xdotool search --onlyvisible --name '^V$' >/dev/null || fail "Escape closed the About box"
 xdotool key Return
 sleep 0.4
-! xdotool search --onlyvisible --name '^.$' >/dev/null || fail "Enter did not close the About box"
+! xdotool search --onlyvisible --name '^V$' >/dev/null || fail "Enter did not close the About box"
 [ -n "$about" ]
 
 echo "-- close with Alt+F4"
