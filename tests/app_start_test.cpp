@@ -59,6 +59,21 @@ TEST_F(StartUpTest, FirstStartShowsANewSceneWithTheStartSettings)
     EXPECT_STREQ(SceneFileName, "Default.vorl");
 }
 
+TEST_F(StartUpTest, TheBasePaletteComesBeforeTheNewScenesPicture)
+{
+    // The new scene's background picture installs 256 composed colours;
+    // the six base colours must not replace them afterwards.
+    std::ofstream("bg.raw", std::ios::binary) << std::string(FieldCells, '\x05');
+    std::ofstream pal("bg.pal");
+    pal << "picture colours\n\n\n";
+    for (int shade = 0; shade < 32; shade++)
+        pal << shade * 8 << " " << shade * 4 << " " << 255 - shade * 8 << "\n";
+    pal.close();
+    StartUp();
+    EXPECT_EQ(BackgroundFlag, 1);
+    EXPECT_EQ(Palette.entryCount, PaletteSize);
+}
+
 TEST_F(StartUpTest, AllEightHandlersAreRegistered)
 {
     StartUp();
