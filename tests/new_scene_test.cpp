@@ -1,5 +1,6 @@
 #include "tests/scene_fixture.h"
 #include "scene/new_scene.h"
+#include "scene/scene_script.h"
 #include "tests/sim_fixture.h"
 
 namespace {

@@ -27,8 +27,9 @@ inline void WriteBytes(const char *name, const std::vector<uint8_t> &bytes)
 {
     FILE *file = fopen(name, "wb");
     ASSERT_NE(file, nullptr) << name;
-    if (!bytes.empty())
+    if (!bytes.empty()) {
         ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    }
     fclose(file);
 }
 

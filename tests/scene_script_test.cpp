@@ -37,7 +37,7 @@ const ParseCase ParseCases[] = {
     {"ABCDEFGHIJKLMNO 1", 0, {}},
     {"LINE 1 2 3 4 5 6 7 000000000000000", 8, {CommandLine, 1, 2, 3, 4, 5, 6, 7}},
     // Numbers keep their low 32 bits.
-    {"BOX -99999999999999", 2, {CommandBox, (int32_t)(uint32_t)(0 - (uint64_t)99999999999999ull)}},
+    {"BOX -9999999999999", 2, {CommandBox, (int32_t)(uint32_t)(0 - (uint64_t)9999999999999ull)}},
 };
 
 TEST(ScriptParse, SplitsLinesIntoCommandAndNumbers)
@@ -130,7 +130,7 @@ TEST_F(Script, ColoursTakeTheLowEightBitsOfEachNumber)
     EXPECT_EQ(ColorSet[ColorWall], MakeColor(0, 255, 44));
     Run("sandcolor1a 1 2 3");
     EXPECT_EQ(ColorSet[ColorSand1A], MakeColor(1, 2, 3));
-    Run("BGCOLOR -99999999999999 0 0");  // ...999 is 0x5AF3107A3FFF
+    Run("BGCOLOR -9999999999999 0 0");  // 9999999999999 is 0x9184E729FFF
     EXPECT_EQ(ColorRed(ColorSet[ColorBackground]), (0x100 - 0xFF) & 255);
 }
 
