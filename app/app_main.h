@@ -3,3 +3,8 @@
 
 // Never returns. Called once by WinMain.
 [[noreturn]] void AppMain();
+
+// Everything AppMain does before the frame cycle: the window shown, the
+// settings, the menu, the handlers, the motion tables, the random seed, the
+// palette and the first scene, presented.
+void StartUp();

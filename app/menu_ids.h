@@ -12,3 +12,11 @@ enum {
     CmdSand1Base = 50,    // 50-54
     CmdSand2Base = 60     // 60-64
 };
+
+// Items in each setting's group.
+enum {
+    PenItemCount = 3,
+    EraserItemCount = 3,
+    SpeedItemCount = 5,
+    SandItemCount = 5
+};

@@ -4,6 +4,9 @@
 
 typedef int DialogHandle;
 
+// The handle the dialog procedure gets; one dialog runs at a time.
+enum { ModalDialog = 2 };
+
 typedef int32_t (*DialogProc)(DialogHandle dialog, uint32_t message,
                               uint32_t wParam, int32_t lParam);
 

@@ -27,6 +27,7 @@ struct HeadlessRecord {
     int blitCount;
     int lastBlitWidth, lastBlitHeight;
     int invalidateCount;
+    int paintPending;        // a WM_PAINT comes at the next poll or update
     int messageBoxCount;
     char messageBoxText[80];
     char messageBoxCaption[80];
@@ -36,7 +37,7 @@ struct HeadlessRecord {
     char dialogName[32];
     uint32_t dialogMessage;  // sent to the dialog procedure when it opens
     uint32_t dialogWParam;   // (after WM_INITDIALOG); 0 sends nothing more
-    int dialogResult;
+    int dialogResult;        // what EndDialog gave; -1 when it was not called
     int waitCount;           // SysWaitEvents calls
     uint32_t waitedMs;       // total milliseconds waited
     int exitCode;            // -1 until SysExitProcess
@@ -44,6 +45,7 @@ struct HeadlessRecord {
     int timedCount;
     HeadlessTimedMessage timed[HeadlessTimedMessages];
 };
+// Wiped by HeadlessReset; lives to exit.
 extern HeadlessRecord Headless;
 
 // Back to the start state: clock 0, nothing recorded, no timed messages.

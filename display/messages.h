@@ -97,7 +97,13 @@ void PumpEvents();
 // in the platform's event wait rather than spinning.
 void WaitMs(int32_t n);
 
-// Pump state, for the tests and the frame cycle.
+// Sleeps until the window system reports something or maxMs have passed,
+// then pumps as PumpEvents does; the frame tick stays. The frame cycle
+// holds with it while the speed is "Stop", so that holding costs nothing.
+void WaitForEvents(uint32_t maxMs);
+
+// Pump state, for the tests and the frame cycle. Wiped by ResetMessages;
+// lives to exit.
 struct PumpRecord {
     uint32_t pumpTick;   // end of the last PumpEvents or WaitMs
     uint32_t frameTick;  // end of the last WaitMs
@@ -108,7 +114,8 @@ struct PumpRecord {
 extern PumpRecord Pump;
 
 // Key and click rings that WndProc fills for polling programs. 256 slots,
-// 255 usable; a full ring drops the new entry.
+// 255 usable; a full ring drops the new entry. Wiped by ResetMessages;
+// this program never reads them, so they stay full once filled.
 enum { InputRingSize = 256 };
 struct ClickRecord {
     int32_t x, y;
@@ -125,6 +132,10 @@ struct ClickRingRecord {
 extern KeyRingRecord KeyRing;
 extern ClickRingRecord ClickRing;
 
-// Puts the handler list, the message ring, both input rings and the pump
-// ticks back to their start state (tests, and the start of WinMain).
+// Puts the handler list, the message ring, both input rings, the pump
+// ticks and the window state back to their start state (tests, and the
+// start of WinMain).
 void ResetMessages();
+
+// The message ring and the pump record alone (part of ResetMessages).
+void ResetMessageQueue();

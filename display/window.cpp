@@ -1,7 +1,52 @@
-// Placeholder until the window lands.
+// The window's state, the present and the paint copy, destroying the
+// window and ending the program.
 #include "display/window.h"
+#include "display/messages.h"
+#include "display/platform.h"
 
-int WinMain(int, char **)
+WindowStateRecord WindowState;
+int ProgramArgCount;
+char **ProgramArgs;
+
+void StoreClientSize(int32_t lParam)
 {
-    return 0;
+    WindowState.clientWidth = PointParamX(lParam);
+    WindowState.clientHeight = PointParamY(lParam);
+}
+
+void PresentSurface()
+{
+    if (WindowState.clientWidth <= 0 || WindowState.clientHeight <= 0)
+        return;
+    SysBlit(WindowState.clientWidth, WindowState.clientHeight);
+}
+
+// The paint copies every row of the back buffer, whatever the client
+// height, and as many columns as the client is wide.
+void PaintWindow()
+{
+    if (WindowState.clientWidth <= 0)
+        return;
+    SysBlit(WindowState.clientWidth, ClientHeight);
+}
+
+void DestroyWindow()
+{
+    if (WindowState.destroyed)
+        return;
+    SysDestroyWindow();
+    WindowState.destroyed = 1;
+    SendWindowMessage(WM_DESTROY, 0, 0);
+}
+
+// The back buffer is the Field, which lives to the end of the process, so
+// there is nothing to release before leaving.
+void ExitProgram()
+{
+    SysExitProcess(Pump.exitCode);
+}
+
+void ResetWindowState()
+{
+    WindowState = WindowStateRecord();
 }

@@ -5,8 +5,9 @@
 
 enum { ClientWidth = 336, ClientHeight = 402 };
 
-// Kept for the whole run. clientWidth and clientHeight come from the last
-// WM_SIZE (0 until the first; 0 x 0 while minimised).
+// Kept for the whole run; wiped only by ResetMessages (tests). clientWidth
+// and clientHeight come from the last WM_SIZE (0 until the first; 0 x 0
+// while minimised).
 struct WindowStateRecord {
     int created;
     int destroyed;
@@ -34,3 +35,11 @@ void DestroyWindow();
 // Releases the back buffer and ends the process with the quit code.
 // Called by the pump when it takes the quit message.
 [[noreturn]] void ExitProgram();
+
+// WndProc's own cases of WM_SIZE (the client size from lParam) and
+// WM_PAINT (copies 402 rows of client width).
+void StoreClientSize(int32_t lParam);
+void PaintWindow();
+
+// The window state back to its start (part of ResetMessages).
+void ResetWindowState();

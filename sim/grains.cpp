@@ -54,28 +54,65 @@ void LayOutGrains()
     ParticleList.count = (int16_t)i;
 }
 
-// The mark a grain writes into the cell it moves to, by index mod 8: odd
-// indexes are group 1 (kinds 2, 3), even ones group 2 (kinds 4, 5); colour
-// B when (index & 6) is 0.
-static const uint8_t GrainMarks[8] = {
-    KindSand2B, KindSand1B, KindSand2A, KindSand1A,
-    KindSand2A, KindSand1A, KindSand2A, KindSand1A
-};
-
 // 1 when the cell is occupied (its kind is not 0), else 0, without a branch.
 static inline uint32_t OccupiedBit(Cell c)
 {
     return ((uint32_t)(c & CellKindMask) + 7u) >> 3;
 }
 
-// The step. Moves take effect at once, so grain i sees every move of grains
-// 0 .. i-1 of this same step. It trusts the field's invariants: the border
+// One grain's turn. The step trusts the field's invariants: the border
 // frame is wall and every grain lies in rows 1-400, columns 1-334, so all
 // four neighbours of a grain are inside the field.
 //
-// The mask and the writes are computed without branches: the table entry is
-// random, and a branch on it mispredicts about every other grain. A grain
-// that stays (step 0) rewrites its own cell with the byte it already holds.
+// The mask is built without branches. The write is behind a branch on
+// purpose: a branchless write (a grain that stays rewriting its own cell)
+// measured slower, since every grain then stores to a cell whose address is
+// known only after the table read, and the following grains' reads wait on
+// it. Most grains rest or fall for many frames in a row, so the branch
+// mostly predicts well.
+static inline void MoveGrain(Cell *field, int32_t *entry, const int32_t *table, uint32_t mark,
+                             uint32_t &a, uint32_t &b)
+{
+    int32_t v = *entry;
+    uint32_t kind = field[v] & CellKindMask;  // read before anything else
+    uint32_t mask = 0;
+    int32_t t;
+    if (v > WrapThreshold) {
+        int32_t w = v - WrapDistance;
+        if ((field[w] & CellKindMask) == KindEmpty) {
+            t = w;  // back to the top: no neighbour read, no draw
+            goto Move;
+        }
+        mask = NeighbourBelow;
+    }
+    mask |= OccupiedBit(field[v - FieldWidth])
+            | OccupiedBit(field[v - 1]) << 1
+            | OccupiedBit(field[v + 1]) << 2
+            | OccupiedBit(field[v + FieldWidth]) << 3;
+    a += b;  // one draw per ordinary move, whatever the table row holds
+    b += a;
+    t = v + table[mask * MotionColumns + ((a >> MotionColumnShift) & MotionColumnMask)];
+    if (t == v)
+        return;  // a grain that stays writes nothing, not even its mark
+Move:
+    // The old cell loses its kind unless it is a wall drawn over the grain.
+    // Both cells keep their shade.
+    if (kind != KindWall)
+        field[v] = (Cell)(field[v] & CellShadeMask);
+    field[t] = (Cell)((field[t] & CellShadeMask) | mark);
+    *entry = t;
+}
+
+// The mark a grain writes into the cell it moves to: odd indexes are group
+// 1 (kinds 2, 3), even ones group 2 (kinds 4, 5); colour B when (index & 6)
+// is 0, so one grain in four of each group.
+static inline uint32_t GroupTwoMark(int i) { return (i & 6) == 0 ? KindSand2B : KindSand2A; }
+static inline uint32_t GroupOneMark(int i) { return (i & 6) == 0 ? KindSand1B : KindSand1A; }
+
+// Grains move in list order and each move takes effect at once, so grain i
+// sees every move of grains 0 .. i-1 of this same step. Grains go in pairs,
+// group 2 (even) then group 1 (odd), so that neither table nor group is
+// chosen per grain.
 void StepGrains(Cell *field, int32_t *entries, int count,
                 const int32_t *table1, const int32_t *table2)
 {
@@ -83,39 +120,13 @@ void StepGrains(Cell *field, int32_t *entries, int count,
         return;
     uint32_t a = MotionGenerator.a;
     uint32_t b = MotionGenerator.b;
-    for (int i = 0; i < count; i++) {
-        const int32_t *table = (i & 1) ? table1 : table2;
-        int32_t v = entries[i];
-        uint32_t kind = field[v] & CellKindMask;
-        uint32_t mask = 0;
-        int32_t t;
-        if (v > WrapThreshold) {
-            int32_t w = v - WrapDistance;
-            if ((field[w] & CellKindMask) == KindEmpty) {
-                t = w;
-                goto Move;
-            }
-            mask = NeighbourBelow;
-        }
-        mask |= OccupiedBit(field[v - FieldWidth])
-                | OccupiedBit(field[v - 1]) << 1
-                | OccupiedBit(field[v + 1]) << 2
-                | OccupiedBit(field[v + FieldWidth]) << 3;
-        a += b;
-        b += a;
-        t = v + table[mask * MotionColumns + ((a >> MotionColumnShift) & MotionColumnMask)];
-    Move:
-        {
-            // moved: all ones when the grain changes cell, else 0. The old
-            // cell loses its kind unless it is a wall drawn over the grain.
-            uint32_t moved = 0u - (uint32_t)(t != v);
-            uint32_t clearOld = moved & (0u - (uint32_t)(kind != KindWall)) & CellKindMask;
-            field[v] = (Cell)(field[v] & ~clearOld);
-            Cell target = field[t];
-            field[t] = (Cell)((target & ~(moved & CellKindMask)) | (GrainMarks[i & 7] & moved));
-            entries[i] = t;
-        }
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+        MoveGrain(field, entries + i, table2, GroupTwoMark(i), a, b);
+        MoveGrain(field, entries + i + 1, table1, GroupOneMark(i + 1), a, b);
     }
+    if (i < count)
+        MoveGrain(field, entries + i, table2, GroupTwoMark(i), a, b);
     MotionGenerator.a = a;
     MotionGenerator.b = b;
 }

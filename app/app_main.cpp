@@ -1,0 +1,55 @@
+// Start-up: from the hidden window to the running frame cycle.
+#include "app/app_main.h"
+#include "app/button_face.h"
+#include "app/mouse_draw.h"
+#include "app/scene_select.h"
+#include "app/settings.h"
+#include "app/system_menu.h"
+#include "display/draw.h"
+#include "display/messages.h"
+#include "display/platform.h"
+#include "display/window.h"
+#include "scene/colors.h"
+#include "sim/frames.h"
+#include "sim/motion_rules.h"
+#include "sim/random.h"
+#include <ctime>
+
+static void RegisterHandlers()
+{
+    RegisterMessageHandler(WM_DROPFILES, OnDropFiles);
+    RegisterMessageHandler(WM_CLOSE, OnClose);
+    RegisterMessageHandler(WM_SYSCOMMAND, OnSysCommand);
+    RegisterMessageHandler(WM_RBUTTONDOWN, OnRightButtonDown);
+    RegisterMessageHandler(WM_RBUTTONUP, OnRightButtonUp);
+    RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
+    RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
+    RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+}
+
+void StartUp()
+{
+    SysAcceptDrops(true);
+    CreateButtonFaceBrush();
+    SysShowWindow();
+    SysUpdateWindow();
+    ResetSettings();
+    // The menu's marks must exist before a loaded scene moves them.
+    BuildSystemMenu();
+    RegisterHandlers();
+    BuildMotionRules();
+    // The grain storage (ParticleList) is a static record: nothing to get.
+    SeedRandom((unsigned)time(nullptr));
+    SetDrawOnWindow(0);
+    // A new scene draws in palette colours, so the palette comes first.
+    UseColorSet();
+    ChooseSceneFile(ProgramArgCount, ProgramArgs);
+    LoadStartScene();
+    PresentSurface();
+}
+
+void AppMain()
+{
+    StartUp();
+    RunFrames();
+}

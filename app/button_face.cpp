@@ -1,0 +1,16 @@
+#include "app/button_face.h"
+
+BrushRecord ButtonFaceBrush;
+
+enum { ButtonFaceBrushHandle = 1 };
+
+void CreateButtonFaceBrush()
+{
+    ButtonFaceBrush.handle = ButtonFaceBrushHandle;
+    ButtonFaceBrush.color = ButtonFaceColor;
+}
+
+void DeleteButtonFaceBrush()
+{
+    ButtonFaceBrush.handle = 0;
+}

@@ -1,0 +1,109 @@
+// Drawing walls with the left button and erasing with the right: the drag
+// state machine and the squares each mouse move stamps into the Field.
+//
+// A capture lost without the button's release reaching the window does not
+// end the drag: the layer reports no such event, so the drag ends only
+// with the matching button-up, and moves over the window draw until then.
+#include "app/mouse_draw.h"
+#include "app/settings.h"
+#include "display/draw.h"
+#include "display/palette.h"
+#include "display/platform.h"
+#include "sim/field.h"
+
+// Zero at start; changed only by the four button handlers and by the moves
+// that draw. Survives "Clear" and loaded scenes.
+DragRecord Drag;
+
+static int32_t StartDrag(int32_t state, int32_t lParam)
+{
+    if (Drag.state != DragNone)
+        return 0;
+    Drag.state = state;
+    Drag.lastX = PointParamX(lParam);
+    Drag.lastY = PointParamY(lParam);
+    SysCaptureMouse();
+    return 0;
+}
+
+static int32_t EndDrag(int32_t state)
+{
+    if (Drag.state != state)
+        return 0;
+    Drag.state = DragNone;
+    SysReleaseMouse();
+    return 0;
+}
+
+int32_t OnLeftButtonDown(WindowHandle, uint32_t, uint32_t, int32_t lParam)
+{
+    return StartDrag(DragPen, lParam);
+}
+
+int32_t OnRightButtonDown(WindowHandle, uint32_t, uint32_t, int32_t lParam)
+{
+    return StartDrag(DragEraser, lParam);
+}
+
+int32_t OnLeftButtonUp(WindowHandle, uint32_t, uint32_t, int32_t)
+{
+    return EndDrag(DragPen);
+}
+
+int32_t OnRightButtonUp(WindowHandle, uint32_t, uint32_t, int32_t)
+{
+    return EndDrag(DragEraser);
+}
+
+void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind)
+{
+    int32_t left = x - c;
+    if (left < GrainLeftColumn)
+        left = GrainLeftColumn;
+    int32_t top = y - c;
+    if (top < GrainTopRow)
+        top = GrainTopRow;
+    // Exclusive limits: the outermost ring stays wall.
+    int32_t right = x + c;
+    if (right > GrainRightColumn + 1)
+        right = GrainRightColumn + 1;
+    int32_t bottom = y + c;
+    if (bottom > GrainBottomRow + 1)
+        bottom = GrainBottomRow + 1;
+    for (int32_t row = top; row < bottom; row++) {
+        for (int32_t column = left; column < right; column++) {
+            Cell &cell = Field[CellOffset(column, row)];
+            cell = (Cell)((cell & CellShadeMask) | kind);
+        }
+    }
+}
+
+int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
+{
+    if (Settings.drawingEnabled == 0 || Drag.state == DragNone)
+        return 0;
+    int32_t x = PointParamX(lParam);
+    int32_t y = PointParamY(lParam);
+    uint8_t kind;
+    int32_t c;
+    if (Drag.state == DragPen) {
+        kind = KindWall;
+        c = 2 * Settings.penSize + 1;
+    } else {
+        kind = KindEmpty;
+        c = 2 * Settings.eraserSize + 1;
+    }
+    StampSquare(x, y, c, kind);
+    // A long move gets one more square halfway; longer moves leave gaps.
+    int32_t dx = x - Drag.lastX;
+    int32_t dy = y - Drag.lastY;
+    if (dx > c || -dx > c || dy > c || -dy > c)
+        StampSquare((Drag.lastX + x) / 2, (Drag.lastY + y) / 2, c, kind);
+    Drag.lastX = x;
+    Drag.lastY = y;
+    // The border frame is drawn in palette colour 1, the wall byte, around
+    // the whole field.
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
+    SetDrawOnWindow(0);
+    return 0;
+}

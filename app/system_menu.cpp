@@ -1,0 +1,148 @@
+// The program's items in the system menu, the commands they carry out and
+// the About box's procedure.
+#include "app/system_menu.h"
+#include "app/button_face.h"
+#include "app/settings.h"
+#include "display/text.h"
+#include "display/window.h"
+#include "res/resources.h"
+#include "scene/new_scene.h"
+
+enum { AboutOkButton = 1 };
+
+// The five groups whose items each select one value of a setting.
+enum MenuGroup { GroupPen, GroupEraser, GroupSpeed, GroupSand1, GroupSand2, GroupCount };
+
+struct MenuGroupRecord {
+    int base;
+    int itemCount;
+};
+
+static const MenuGroupRecord MenuGroups[GroupCount] = {
+    {CmdPenBase, PenItemCount}, {CmdEraserBase, EraserItemCount},
+    {CmdSpeedBase, SpeedItemCount}, {CmdSand1Base, SandItemCount},
+    {CmdSand2Base, SandItemCount}};
+
+static int GroupValue(int group)
+{
+    switch (group) {
+    case GroupPen: return Settings.penSize;
+    case GroupEraser: return Settings.eraserSize;
+    case GroupSpeed: return Settings.speed;
+    case GroupSand1: return Settings.sandKind1;
+    default: return Settings.sandKind2;
+    }
+}
+
+static void SetGroupValue(int group, int value)
+{
+    switch (group) {
+    case GroupPen: Settings.penSize = value; break;
+    case GroupEraser: Settings.eraserSize = value; break;
+    case GroupSpeed: Settings.speed = (int16_t)value; break;
+    case GroupSand1: Settings.sandKind1 = (int16_t)value; break;
+    default: Settings.sandKind2 = (int16_t)value; break;
+    }
+}
+
+// The group whose items include id, or GroupCount.
+static int GroupOfCommand(int32_t id)
+{
+    for (int group = 0; group < GroupCount; group++) {
+        int32_t base = MenuGroups[group].base;
+        if (id >= base && id < base + MenuGroups[group].itemCount)
+            return group;
+    }
+    return GroupCount;
+}
+
+// A popup of count string items: ids from idBase, texts from textBase.
+static MenuHandle BuildPopup(int idBase, int textBase, int count)
+{
+    MenuHandle popup = MenuCreatePopup();
+    for (int i = 0; i < count; i++)
+        MenuAppendItem(popup, idBase + i, LoadText(textBase + i));
+    return popup;
+}
+
+void BuildSystemMenu()
+{
+    MenuHandle menu = SystemMenu();
+    MenuHandle pen = BuildPopup(CmdPenBase, TextPenBase, PenItemCount);
+    MenuHandle eraser = BuildPopup(CmdEraserBase, TextEraserBase, EraserItemCount);
+    MenuHandle sand1 = BuildPopup(CmdSand1Base, TextSandBase, SandItemCount);
+    MenuHandle sand2 = BuildPopup(CmdSand2Base, TextSandBase, SandItemCount);
+    MenuHandle speed = BuildPopup(CmdSpeedBase, TextSpeedBase, SpeedItemCount);
+
+    MenuAppendSeparator(menu);
+    MenuAppendItem(menu, CmdDrawingOn, LoadText(TextDrawingOn));
+    MenuAppendItem(menu, CmdClear, LoadText(TextClear));
+    MenuAppendPopup(menu, pen, LoadText(TextPen));
+    MenuAppendPopup(menu, eraser, LoadText(TextEraser));
+    MenuAppendPopup(menu, sand1, LoadText(TextSand1));
+    MenuAppendPopup(menu, sand2, LoadText(TextSand2));
+    MenuAppendPopup(menu, speed, LoadText(TextSpeed));
+    MenuAppendSeparator(menu);
+    MenuAppendItem(menu, CmdAbout, LoadText(TextAbout));
+
+    MarkSettings(true);
+    if (Settings.drawingEnabled != 0)
+        MenuCheckItem(menu, CmdDrawingOn, true);
+}
+
+// Moves the group's check mark from the current value to the chosen one.
+static void ChooseGroupItem(int group, int32_t id)
+{
+    MenuHandle menu = SystemMenu();
+    int base = MenuGroups[group].base;
+    MenuCheckItem(menu, base + GroupValue(group), false);
+    SetGroupValue(group, id - base);
+    MenuCheckItem(menu, id, true);
+}
+
+int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    // The whole wParam counts: no bits are masked off.
+    int32_t command = (int32_t)wParam;
+    switch (command) {
+    case CmdClear:
+        BuildNewScene();
+        PresentSurface();
+        return 0;
+    case CmdDrawingOn:
+        Settings.drawingEnabled = 1 - Settings.drawingEnabled;
+        MenuCheckItem(SystemMenu(), CmdDrawingOn, Settings.drawingEnabled != 0);
+        return 0;
+    case CmdAbout:
+        DialogBoxRun(ABOUT_DIALOG_NAME, AboutDlgProc);
+        return 0;
+    default:
+        break;
+    }
+    int group = GroupOfCommand(command);
+    if (group != GroupCount) {
+        ChooseGroupItem(group, command);
+        return 0;
+    }
+    return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // Only the "OK" button (also pressed by Enter); the cancel command
+        // of Escape is not handled, so Escape leaves the box open.
+        if (wParam == AboutOkButton)
+            EndDialog(dialog, 0);
+        return 0;
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        return 0;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return ButtonFaceBrush.handle;
+    default:
+        return 0;
+    }
+}

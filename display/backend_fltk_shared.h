@@ -1,0 +1,21 @@
+// What the parts of the FLTK backend share. Only backend_fltk*.cpp include
+// this.
+#pragma once
+
+class Fl_Window;
+class Fl_RGB_Image;
+
+// The main window, or null before SysCreateWindow.
+Fl_Window *FltkMainWindow();
+
+// The main window when it can be drawn on (shown, not destroyed), else
+// null; painting tells whether FLTK's draw() runs, which has made the
+// window current already.
+Fl_Window *FltkDrawableWindow(bool *painting);
+
+// The icon "ICON_1" as an image, made on first use.
+Fl_RGB_Image *FltkIconImage();
+
+// Where the system menu opens, in screen coordinates: at the pointer when
+// a button opened it, at the client's top-left corner for the keyboard.
+void FltkMenuAnchor(int *rootX, int *rootY);

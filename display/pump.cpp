@@ -1,0 +1,110 @@
+// The message ring between the backend and the frame cycle, the quit
+// message, the pump and the timed wait. The backend posts what the window
+// system reports; only PumpEvents, WaitMs and WaitForEvents dispatch.
+#include "display/messages.h"
+#include "display/palette.h"
+#include "display/platform.h"
+#include "display/window.h"
+
+enum { MessageRingSize = 256 };
+
+struct QueuedMessage {
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+};
+
+// Wiped by ResetMessages; otherwise lives to exit.
+static struct {
+    QueuedMessage entries[MessageRingSize];
+    int readPos;
+    int count;
+} MessageRing;
+
+// Wiped by ResetMessages; ticks advance with every pump and wait.
+PumpRecord Pump;
+
+bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    if (MessageRing.count >= MessageRingSize) {
+        Pump.droppedMessages++;
+        return false;
+    }
+    QueuedMessage &entry = MessageRing.entries[(MessageRing.readPos + MessageRing.count) % MessageRingSize];
+    entry.message = message;
+    entry.wParam = wParam;
+    entry.lParam = lParam;
+    MessageRing.count++;
+    return true;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    Pump.quitPosted = 1;
+    Pump.exitCode = exitCode;
+}
+
+// Dispatches every queued message, including those posted meanwhile. The
+// quit message comes once the ring is empty and ends the program. Messages
+// for a window that is gone are dropped, as the window system would.
+static void DispatchPending()
+{
+    for (;;) {
+        if (MessageRing.count == 0) {
+            if (Pump.quitPosted)
+                ExitProgram();
+            return;
+        }
+        QueuedMessage entry = MessageRing.entries[MessageRing.readPos];
+        MessageRing.readPos = (MessageRing.readPos + 1) % MessageRingSize;
+        MessageRing.count--;
+        if (!WindowState.destroyed)
+            WndProc(MainWindow, entry.message, entry.wParam, entry.lParam);
+    }
+}
+
+void PumpEvents()
+{
+    SysPollEvents();
+    DispatchPending();
+    RealizePendingPalette();
+    Pump.pumpTick = SysTicks();
+}
+
+void WaitMs(int32_t n)
+{
+    // Unsigned arithmetic throughout: the tick count wraps at 2^32, and
+    // the negation of the most negative n stays well defined.
+    uint32_t start = n >= 0 ? SysTicks() : Pump.frameTick;
+    uint32_t span = n >= 0 ? (uint32_t)n : 0u - (uint32_t)n;
+    for (;;) {
+        uint32_t elapsed = SysTicks() - start;
+        if (elapsed >= span)
+            break;
+        SysPollEvents();
+        DispatchPending();
+        elapsed = SysTicks() - start;
+        if (elapsed >= span)
+            break;
+        // Sleep until an event arrives or the wait is over, so that a
+        // standing program costs no processor time.
+        SysWaitEvents(span - elapsed);
+    }
+    RealizePendingPalette();
+    uint32_t now = SysTicks();
+    Pump.pumpTick = now;
+    Pump.frameTick = now;
+}
+
+void WaitForEvents(uint32_t maxMs)
+{
+    SysWaitEvents(maxMs);
+    PumpEvents();
+}
+
+void ResetMessageQueue()
+{
+    MessageRing.readPos = 0;
+    MessageRing.count = 0;
+    Pump = PumpRecord();
+}

@@ -1,0 +1,27 @@
+// The frame cycle: the only loop of the running program.
+#include "sim/frames.h"
+#include "app/settings.h"
+#include "display/messages.h"
+#include "display/window.h"
+#include "sim/gate.h"
+
+// How long one look at the event queue may sleep while the speed is
+// "Stop". Any event ends the sleep at once; this only bounds it.
+enum { StopHoldMs = 250 };
+
+// A speed outside 0-9 cannot come from a scene file this program loads;
+// were it to arrive, the cycle would run at FrameDelay's answer for it.
+void RunFrames()
+{
+    ResetGateSchedule();
+    for (;;) {
+        RunSimulationFrame(true);
+        PumpEvents();
+        PresentSurface();
+        // Hold while stopped: no step, no present, no wait; the handlers
+        // that change the speed run inside this hold.
+        while (Settings.speed == 0)
+            WaitForEvents(StopHoldMs);
+        WaitMs(-FrameDelay(Settings.speed));
+    }
+}

@@ -1,0 +1,18 @@
+// A fresh platform layer on the headless backend for each test.
+#pragma once
+#include <gtest/gtest.h>
+#include "display/headless.h"
+#include "display/menu.h"
+#include "display/messages.h"
+#include "display/platform.h"
+#include "display/window.h"
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HeadlessReset();
+        ResetMessages();
+        ResetMenus();
+    }
+};

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: title, class, fixed client size, the shown
+# picture read back from a screenshot, the mouse and close messages, closing
+# by Alt+F4 and by a window manager's close request, the "ERROR" box, and
+# the message without a display.
+set -u
+build=$(cd "$1" && pwd)
+probe="$build/vorl_window_probe"
+work=$(mktemp -d)
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Without a display: one line on standard error, status 1.
+for program in "$probe" "$build/vorl"; do
+    [ -x "$program" ] || continue
+    env -u DISPLAY "$program" >out.txt 2>err.txt
+    status=$?
+    [ "$status" = 1 ] || fail "$(basename "$program") without a display exited $status"
+    grep -qx "vorl: cannot open display" err.txt || fail "no display message: $(cat err.txt)"
+done
+
+display=50
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Starts the probe and waits for its window; sets pid and window.
+start_probe() {
+    "$probe" "$@" >probe.txt 2>probe.err &
+    pid=$!
+    window=""
+    for _ in $(seq 100); do
+        grep -q ready probe.txt 2>/dev/null && window=$(xdotool search --onlyvisible --name '^Vorl$' | head -1)
+        [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    fail "the window did not appear"
+    return 1
+}
+
+# Waits for the probe to end; sets status to its exit status.
+wait_probe() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        status="still running"
+        return
+    fi
+    wait "$pid"
+    status=$?
+}
+
+if start_probe; then
+    name=$(xprop -id "$window" WM_NAME)
+    [ "$name" = 'WM_NAME(STRING) = "Vorl"' ] || fail "title: $name"
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = 'WM_CLASS(STRING) = "VORL3", "VORL3"' ] || fail "class: $class"
+    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no icon"
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q "minimum size: 336 by 402" || fail "minimum size: $hints"
+    echo "$hints" | grep -q "maximum size: 336 by 402" || fail "maximum size: $hints"
+    geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$geometry" = 336x402 ] || fail "client size $geometry"
+
+    # Every pixel against the probe's pattern: 16-cell squares in eight
+    # colours, colour (x / 16 + y / 16) mod 8.
+    import -window "$window" shot.png
+    wrong=$(convert shot.png txt:- | awk -F'[,: ]+' '
+        BEGIN { split("000000 FF0000 00FF00 0000FF FFFF00 FF00FF 00FFFF FFFFFF", c, " ") }
+        /^[0-9]/ {
+            got = substr($0, index($0, "#") + 1, 6)
+            want = c[(int($1 / 16) + int($2 / 16)) % 8 + 1]
+            if (got != want) bad++
+            n++
+        }
+        END { print (n == 336 * 402 ? bad + 0 : "size " n) }')
+    [ "$wrong" = 0 ] || fail "$wrong pixels differ from the field"
+
+    # A left click at client (10, 20), then Alt+F4 as a key: no window
+    # manager runs, so the window itself turns it into the close command.
+    xdotool mousemove --window "$window" 10 20 click 1
+    sleep 0.3
+    xdotool key alt+F4
+    wait_probe
+    [ "$status" = 0 ] || fail "Alt+F4: exit status $status"
+    grep -qx "message 513 1 10 20" probe.txt || fail "no left-button-down at (10, 20): $(cat probe.txt)"
+    grep -qx "message 514 0 10 20" probe.txt || fail "no left-button-up at (10, 20)"
+    grep -qx "message 274 61536 0 0" probe.txt || fail "Alt+F4 did not arrive as SC_CLOSE"
+fi
+
+# The close request a window manager sends for the close box.
+if start_probe; then
+    "$build/vorl_close_request" "$window" || fail "close request not sent"
+    wait_probe
+    [ "$status" = 0 ] || fail "close request: exit status $status"
+    grep -qx "message 274 61536 0 0" probe.txt || fail "close request did not arrive as SC_CLOSE"
+fi
+
+# Without a back buffer: the one "ERROR" box, no main window, status 0.
+VORL_FAIL_BACK_BUFFER=1 "$probe" >probe.txt 2>probe.err &
+pid=$!
+box=""
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^ERROR$' | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+if [ -z "$box" ]; then
+    fail "no ERROR box"
+    kill "$pid" 2>/dev/null
+else
+    [ "$(xdotool search --onlyvisible --name '^ERROR$' | wc -l)" = 1 ] || fail "more than one ERROR box"
+    [ -z "$(xdotool search --onlyvisible --name '^Vorl$')" ] || fail "the main window was shown"
+    import -window "$box" box.png 2>/dev/null
+    xdotool mousemove --window "$box" 5 5 key Return
+    wait_probe
+    [ "$status" = 0 ] || fail "after the ERROR box: exit status $status"
+fi
+
+[ "$failures" = 0 ] && echo "x11_window: all passed"
+exit $((failures > 0))
