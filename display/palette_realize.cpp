@@ -1,13 +1,13 @@
 // Realising the palette and the window messages that ask for it.
 #include "display/palette_realize.h"
 #include "display/messages.h"
+#include "display/platform.h"
 
 RealizedPaletteRecord RealizedPalette;
 
 void RequestRepaint()
 {
-    RealizedPalette.repaintRequests++;
-    // The backend's invalidate joins here once it is on main.
+    SysInvalidate();
 }
 
 void InstallLogicalPalette()

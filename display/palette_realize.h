@@ -15,7 +15,6 @@ struct RealizedPaletteRecord {
     int realizedCount;
     ColorValue realizedColors[PaletteSize];
     int realizeCalls;                   // how often a palette was realised
-    int repaintRequests;                // how often RequestRepaint ran
 };
 extern RealizedPaletteRecord RealizedPalette;
 
@@ -24,8 +23,8 @@ extern RealizedPaletteRecord RealizedPalette;
 void InstallLogicalPalette();
 // BeginPalette: the window goes back to the default palette.
 void ReleaseLogicalPalette();
-// Asks the backend for a WM_PAINT of the whole window: after a realising
-// that changed colours, and for drawing "on the window".
+// Asks the backend for a WM_PAINT of the whole window (SysInvalidate):
+// after a realising that changed colours, and for drawing on the window.
 void RequestRepaint();
 // Realises the selected palette; returns how many entries changed since
 // the last realising (0 while the default palette is selected).

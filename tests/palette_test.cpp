@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "display/draw.h"
+#include "display/headless.h"
 #include "display/messages.h"
 #include "display/palette.h"
 #include "display/palette_realize.h"
@@ -29,6 +30,7 @@ protected:
     {
         memset(&Palette, 0, sizeof Palette);
         memset(&RealizedPalette, 0, sizeof RealizedPalette);
+        HeadlessReset();
         SetDrawOnWindow(0);
         SetPenWidth(0);
     }
@@ -220,10 +222,10 @@ TEST_F(PaletteTest, PaletteMessagesRealiseAndRepaint)
         if (c.taken)
             RealizedPalette.realizedColors[3] = Marker;
         int calls = RealizedPalette.realizeCalls;
-        int repaints = RealizedPalette.repaintRequests;
+        int repaints = Headless.invalidateCount;
         EXPECT_EQ(HandlePaletteMessage(c.message, c.wParam), 0);
         EXPECT_EQ(RealizedPalette.realizeCalls - calls, c.realizes);
-        EXPECT_EQ(RealizedPalette.repaintRequests - repaints, c.repaints);
+        EXPECT_EQ(Headless.invalidateCount - repaints, c.repaints);
         RealizeWindowPalette();  // back in step for the next case
     }
 }
@@ -232,7 +234,7 @@ TEST_F(PaletteTest, FinishingRealisesWithoutRepainting)
 {
     InstallPalette(6, 0x100);
     EXPECT_EQ(RealizedPalette.realizedColors[5], 0x105u);
-    EXPECT_EQ(RealizedPalette.repaintRequests, 0);
+    EXPECT_EQ(Headless.invalidateCount, 0);
     EXPECT_EQ(RealizeWindowPalette(), 0);
     RealizedPalette.realizedColors[0] = Marker;
     RealizedPalette.realizedColors[5] = Marker;
@@ -247,10 +249,10 @@ TEST_F(PaletteTest, DrawingOnTheWindowAsksForARepaint)
     SetDrawOnWindow(1);
     DrawPixel(3, 3, PaletteColor(1));
     DrawBox(1, 1, 5, 5, 1, PaletteColor(1));
-    EXPECT_EQ(RealizedPalette.repaintRequests, 2);
+    EXPECT_EQ(Headless.invalidateCount, 2);
     SetDrawOnWindow(0);
     DrawLine(1, 1, 5, 5, PaletteColor(1));
-    EXPECT_EQ(RealizedPalette.repaintRequests, 2);
+    EXPECT_EQ(Headless.invalidateCount, 2);
 }
 
 }  // namespace

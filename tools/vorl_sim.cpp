@@ -1,5 +1,260 @@
-// vorl-sim: runs, inspects and benchmarks scenes without a window.
-int main()
+// vorl-sim: runs, inspects and benchmarks scenes without a window. It runs
+// the program's own code, linked with the headless backend: the same start
+// state, the same new scene or scene file, the same frames.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <png.h>
+#include <unistd.h>
+#include "app/settings.h"
+#include "display/draw.h"
+#include "display/headless.h"
+#include "display/palette.h"
+#include "scene/colors.h"
+#include "scene/new_scene.h"
+#include "scene/scene_file.h"
+#include "sim/field.h"
+#include "sim/frames.h"
+#include "sim/gate.h"
+#include "sim/grains.h"
+#include "sim/motion_rules.h"
+#include "sim/random.h"
+
+enum {
+    ExitFailed = 1,
+    ExitUsage = 2,
+    MaxSandKindOption = SandKindCount - 1,
+    MaxSpeedOption = 4,          // the menu's speeds; 5-9 come only from files
+    ProgressAfterNs = 1000000000,
+    ProgressEveryNs = 100000000,
+    NsPerSecond = 1000000000
+};
+
+static const char Usage[] =
+    "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
+    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE] [--bench]\n";
+
+// The command line, decoded once by ParseOptions; lives for the run.
+struct OptionsRecord {
+    const char *scene;
+    const char *save;
+    const char *png;
+    long frames;
+    bool noGate;
+    bool seedGiven;
+    unsigned long seed;
+    int sand1, sand2, speed;  // -1: keep what the scene has
+    bool bench;
+};
+static OptionsRecord Options = {nullptr, nullptr, nullptr, 0, false, false, 0, -1, -1, -1, false};
+
+[[noreturn]] static void UsageError(const char *what, const char *value)
 {
+    fprintf(stderr, "vorl-sim: %s%s%s\n%s", what, value ? ": " : "", value ? value : "", Usage);
+    exit(ExitUsage);
+}
+
+// A whole decimal number within low..high, or a usage error.
+static long NumberOption(const char *name, const char *text, long low, long high)
+{
+    if (!text)
+        UsageError("missing value of", name);
+    char *end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (end == text || *end != 0 || errno != 0 || value < low || value > high) {
+        char what[64];
+        snprintf(what, sizeof what, "%s wants %ld-%ld, not", name, low, high);
+        UsageError(what, text);
+    }
+    return value;
+}
+
+static const char *TextOption(const char *name, const char *text)
+{
+    if (!text || !text[0])
+        UsageError("missing value of", name);
+    return text;
+}
+
+static void ParseOptions(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        const char *option = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!strcmp(option, "--no-gate")) {
+            Options.noGate = true;
+            continue;
+        }
+        if (!strcmp(option, "--bench")) {
+            Options.bench = true;
+            continue;
+        }
+        if (!strcmp(option, "--scene"))
+            Options.scene = TextOption(option, value);
+        else if (!strcmp(option, "--save"))
+            Options.save = TextOption(option, value);
+        else if (!strcmp(option, "--png"))
+            Options.png = TextOption(option, value);
+        else if (!strcmp(option, "--frames"))
+            Options.frames = NumberOption(option, value, 0, INT_MAX);
+        else if (!strcmp(option, "--seed")) {
+            Options.seed = (unsigned long)NumberOption(option, value, 0, UINT_MAX);
+            Options.seedGiven = true;
+        } else if (!strcmp(option, "--sand1"))
+            Options.sand1 = (int)NumberOption(option, value, 0, MaxSandKindOption);
+        else if (!strcmp(option, "--sand2"))
+            Options.sand2 = (int)NumberOption(option, value, 0, MaxSandKindOption);
+        else if (!strcmp(option, "--speed"))
+            Options.speed = (int)NumberOption(option, value, 0, MaxSpeedOption);
+        else
+            UsageError("unknown option", option);
+        i++;  // the value
+    }
+}
+
+[[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
+{
+    fprintf(stderr, "vorl-sim: %s: %s%s%s\n", file, what, reason[0] ? ": " : "", reason);
+    exit(ExitFailed);
+}
+
+// The scene file name holds 255 characters; a longer name is refused, not cut.
+static void SetSceneFileName(const char *name)
+{
+    if (strlen(name) >= sizeof SceneFileName)
+        Fail(name, "name longer than 255 characters", "");
+    snprintf(SceneFileName, sizeof SceneFileName, "%s", name);
+}
+
+static long long NowNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * NsPerSecond + now.tv_nsec;
+}
+
+// The program's start-up, without the window.
+static void StartUp()
+{
+    HeadlessReset();
+    Headless.realClock = 1;
+    SetDrawOnWindow(0);
+    BuildMotionRules();
+    ResetSettings();
+    ResetMotionGenerator();
+    SeedRandom(Options.seedGiven ? (unsigned)Options.seed : (unsigned)time(nullptr));
+    ResetGateSchedule();
+    UseColorSet();
+    if (Options.scene) {
+        SetSceneFileName(Options.scene);
+        if (!LoadScene())
+            Fail(Options.scene, "cannot load", SceneFailureReason());
+    } else {
+        BuildNewScene();
+    }
+    if (Options.sand1 >= 0)
+        Settings.sandKind1 = (int16_t)Options.sand1;
+    if (Options.sand2 >= 0)
+        Settings.sandKind2 = (int16_t)Options.sand2;
+    if (Options.speed >= 0)
+        Settings.speed = (int16_t)Options.speed;
+}
+
+// Returns the nanoseconds the frames took.
+static long long RunFramesTimed()
+{
+    bool progress = isatty(STDERR_FILENO);
+    bool shown = false;
+    long long start = NowNs();
+    long long nextProgress = start + ProgressAfterNs;
+    for (long frame = 0; frame < Options.frames; frame++) {
+        RunSimulationFrame(!Options.noGate);
+        if (progress) {
+            long long now = NowNs();
+            if (now >= nextProgress) {
+                fprintf(stderr, "\rvorl-sim: frame %ld of %ld", frame + 1, Options.frames);
+                shown = true;
+                nextProgress = now + ProgressEveryNs;
+            }
+        }
+    }
+    long long elapsed = NowNs() - start;
+    if (shown)
+        fprintf(stderr, "\rvorl-sim: frame %ld of %ld\n", Options.frames, Options.frames);
+    return elapsed;
+}
+
+static void PrintBench(long long elapsedNs)
+{
+    double seconds = (double)elapsedNs / NsPerSecond;
+    double steps = (double)Options.frames * ParticleList.count;
+    printf("frames: %ld in %.3f s\n", Options.frames, seconds);
+    printf("frames per second: %.1f\n", seconds > 0 ? Options.frames / seconds : 0.0);
+    printf("grains: %d\n", ParticleList.count);
+    printf("ns per grain per step: %.2f\n", steps > 0 ? (double)elapsedNs / steps : 0.0);
+}
+
+// The picture as the window shows it: each cell in its colour-table colour.
+// State for one write: libpng may jump back out of any of its calls.
+static FILE *PngFile;
+static png_structp PngWriter;
+static png_infop PngInfo;
+static png_byte PngRow[FieldWidth * 3];
+
+static bool WritePng(const char *name)
+{
+    PngFile = fopen(name, "wb");
+    if (!PngFile)
+        return false;
+    PngWriter = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngInfo = PngWriter ? png_create_info_struct(PngWriter) : nullptr;
+    volatile bool done = false;  // set between setjmp and a possible longjmp
+    if (PngInfo && !setjmp(png_jmpbuf(PngWriter))) {
+        png_init_io(PngWriter, PngFile);
+        png_set_IHDR(PngWriter, PngInfo, FieldWidth, FieldHeight, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(PngWriter, PngInfo);
+        for (int y = 0; y < FieldHeight; y++) {
+            for (int x = 0; x < FieldWidth; x++) {
+                ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
+                PngRow[3 * x] = (png_byte)ColorRed(color);
+                PngRow[3 * x + 1] = (png_byte)ColorGreen(color);
+                PngRow[3 * x + 2] = (png_byte)ColorBlue(color);
+            }
+            png_write_row(PngWriter, PngRow);
+        }
+        png_write_end(PngWriter, nullptr);
+        done = true;
+    }
+    png_destroy_write_struct(&PngWriter, &PngInfo);
+    if (fflush(PngFile) != 0 || ferror(PngFile))
+        done = false;
+    if (fclose(PngFile) != 0)
+        done = false;
+    if (!done)
+        remove(name);
+    return done;
+}
+
+int main(int argc, char **argv)
+{
+    ParseOptions(argc, argv);
+    if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
+        Fail(Options.save, "name longer than 255 characters", "");
+    StartUp();
+    long long elapsed = RunFramesTimed();
+    if (Options.bench)
+        PrintBench(elapsed);
+    if (Options.save) {
+        SetSceneFileName(Options.save);
+        if (!SaveScene())
+            Fail(Options.save, "cannot save", SceneFailureReason());
+    }
+    if (Options.png && !WritePng(Options.png))
+        Fail(Options.png, "cannot write the picture", strerror(errno));
     return 0;
 }

@@ -1,0 +1,36 @@
+// A fresh scene, built in six steps; later steps draw over earlier ones.
+#include "scene/new_scene.h"
+#include "scene/colors.h"
+#include "scene/scene_script.h"
+#include "display/draw.h"
+#include "display/palette.h"
+#include "sim/field.h"
+#include "sim/grains.h"
+
+enum {
+    ReservoirBottom = ReservoirFloorRow + 1,  // the box covers rows 0-59
+    EntryEmpty = 0,
+    EntryWall = 1
+};
+
+void BuildNewScene()
+{
+    // 1. Every cell empty, shade 0.
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline | DrawFill, PaletteColor(EntryEmpty));
+    // 2. The reservoir's outline; its bottom edge is the floor the gate cuts.
+    DrawBox(0, 0, FieldWidth, ReservoirBottom, DrawOutline, PaletteColor(EntryWall));
+    // 3. The grains; they enter the cells as they move.
+    LayOutGrains();
+    // 4. The script's shapes and colours.
+    ColorsChanged = 0;
+    RunSceneScript();
+    // A script that changed a colour has made the six colours the palette.
+    // The flag follows, so that a scene without a complete picture saves
+    // the colours on screen rather than an earlier picture's.
+    if (ColorsChanged)
+        BackgroundFlag = 0;
+    // 5. The border, whatever the script drew there.
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(EntryWall));
+    // 6. The picture, when both its files are there; it sets the flag.
+    LoadBackground();
+}

@@ -1,0 +1,277 @@
+// The scene file: header, settings, colours, cells and grains in a fixed
+// order, every number little-endian. Loading checks the whole file before
+// it changes anything; saving never leaves a half-written file behind.
+#include "scene/scene_file.h"
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include "scene/colors.h"
+#include "scene/file_replace.h"
+#include "app/settings.h"
+#include "sim/field.h"
+#include "sim/grains.h"
+
+enum {
+    SceneMagicSize = 5,
+    SceneMarkerOffset = 12,   // "B" with a background picture, else a space
+    SceneSizesOffset = 15,    // pen size in bits 0-3, eraser size in 4-7
+    SceneWidthOffset = 16,
+    SceneHeightOffset = 18,
+    SceneCountOffset = 20,
+    SceneSand1Offset = 22,
+    SceneSand2Offset = 24,
+    SceneSpeedOffset = 26,
+    SceneColorOffset = SceneFixedSize,
+    SceneColorBytes = 4,
+    SceneGrainBytes = 4,
+    SceneMaxSize = SceneFixedSize + ScenePaletteBytes + FieldCells
+                   + SceneGrainBytes * ParticleCapacity,
+    SceneReasonSize = 320,
+    SizeBits = 4,
+    SizeMask = 15,
+    MaxToolSize = 2,          // pen and eraser: 0-2
+    MaxSpeed = 9,             // 0-4 from the menu, 5-9 paced by the frame cycle
+    MaxSandKind = 4
+};
+
+static const char SceneMagic[] = "VORL3";
+static const char SceneHeaderText[SceneHeaderSize + 1] = "VORL3  V3.0    ";
+static const char BackgroundMarker = 'B';
+
+// The current scene file; "Default.vorl" at start. Set by AppMain from the
+// command line, by a dropped file that loads and by vorl-sim; lives to exit.
+char SceneFileName[SceneNameSize] = "Default.vorl";
+
+// The image of one scene file while it is read or written; only its use
+// inside one LoadScene or SaveScene matters.
+static uint8_t SceneBuffer[SceneMaxSize];
+
+// Why the last LoadScene or SaveScene failed; "" after a success.
+static char SceneReason[SceneReasonSize];
+
+const char *SceneFailureReason()
+{
+    return SceneReason;
+}
+
+__attribute__((format(printf, 1, 2)))
+static int Refuse(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(SceneReason, sizeof SceneReason, format, arguments);
+    va_end(arguments);
+    return 0;
+}
+
+static void PutInt16(uint8_t *p, int value)
+{
+    p[0] = (uint8_t)(value & 255);
+    p[1] = (uint8_t)((value >> 8) & 255);
+}
+
+static void PutUint32(uint8_t *p, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        p[i] = (uint8_t)(value >> (8 * i));
+}
+
+static int GetInt16(const uint8_t *p)
+{
+    return (int16_t)(uint16_t)(p[0] | p[1] << 8);
+}
+
+static uint32_t GetUint32(const uint8_t *p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+static int ColorSectionBytes(int background)
+{
+    return background ? ScenePaletteBytes : SceneColorSetBytes;
+}
+
+static int CellsOffset(int background)
+{
+    return SceneColorOffset + ColorSectionBytes(background);
+}
+
+static int GrainsOffset(int background)
+{
+    return CellsOffset(background) + FieldCells;
+}
+
+// ---- saving
+
+static size_t BuildSceneImage(int count)
+{
+    uint8_t *b = SceneBuffer;
+    memcpy(b, SceneHeaderText, SceneHeaderSize);
+    if (BackgroundFlag == 1)
+        b[SceneMarkerOffset] = BackgroundMarker;
+    b[SceneSizesOffset] = (uint8_t)(Settings.eraserSize * 16 + Settings.penSize);
+    PutInt16(b + SceneWidthOffset, FieldWidth);
+    PutInt16(b + SceneHeightOffset, FieldHeight);
+    PutInt16(b + SceneCountOffset, count);
+    PutInt16(b + SceneSand1Offset, Settings.sandKind1);
+    PutInt16(b + SceneSand2Offset, Settings.sandKind2);
+    PutInt16(b + SceneSpeedOffset, Settings.speed);
+    int background = BackgroundFlag == 1;
+    const ColorValue *colors = background ? PaletteColors : ColorSet;
+    int colorCount = ColorSectionBytes(background) / SceneColorBytes;
+    for (int i = 0; i < colorCount; i++)
+        PutUint32(b + SceneColorOffset + SceneColorBytes * i, colors[i]);
+    memcpy(b + CellsOffset(background), Field, FieldCells);
+    uint8_t *grains = b + GrainsOffset(background);
+    for (int i = 0; i < count; i++)
+        PutUint32(grains + SceneGrainBytes * i, (uint32_t)ParticleList.entries[i]);
+    return (size_t)GrainsOffset(background) + (size_t)SceneGrainBytes * count;
+}
+
+int SaveScene()
+{
+    SceneReason[0] = 0;
+    if (SceneFileName[0] == 0)
+        return Refuse("no scene file name");
+    int count = ParticleList.count;
+    if (count < 0 || count > ParticleCapacity)
+        return Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
+    size_t length = BuildSceneImage(count);
+    char reason[SceneReasonSize];
+    if (!ReplaceFile(SceneFileName, SceneBuffer, length, reason, sizeof reason))
+        return Refuse("%s", reason);
+    return 1;
+}
+
+// ---- loading
+
+static bool InGrainArea(int32_t offset)
+{
+    if (offset < 0 || offset >= FieldCells)
+        return false;
+    int row = offset / FieldWidth;
+    int column = offset % FieldWidth;
+    return row >= GrainTopRow && row <= GrainBottomRow
+        && column >= GrainLeftColumn && column <= GrainRightColumn;
+}
+
+static bool IsWall(const uint8_t *cells, int x, int y)
+{
+    return CellKindOf(cells[CellOffset(x, y)]) == KindWall;
+}
+
+// The step relies on a wall all round the field.
+static bool BorderIsWall(const uint8_t *cells)
+{
+    for (int x = 0; x < FieldWidth; x++) {
+        if (!IsWall(cells, x, 0) || !IsWall(cells, x, FieldHeight - 1))
+            return false;
+    }
+    for (int y = 0; y < FieldHeight; y++) {
+        if (!IsWall(cells, 0, y) || !IsWall(cells, FieldWidth - 1, y))
+            return false;
+    }
+    return true;
+}
+
+static bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// Everything this system cannot have written, or that the step and the
+// menu could not work with, is refused here, before anything changes.
+static int CheckScene(size_t length)
+{
+    const uint8_t *b = SceneBuffer;
+    if (length < SceneMagicSize || memcmp(b, SceneMagic, SceneMagicSize) != 0)
+        return Refuse("not a scene file (no \"%s\" at its start)", SceneMagic);
+    if (length < SceneFixedSize)
+        return Refuse("file ends inside its header (%zu bytes)", length);
+    int width = GetInt16(b + SceneWidthOffset);
+    int height = GetInt16(b + SceneHeightOffset);
+    if (width != FieldWidth || height != FieldHeight)
+        return Refuse("field of %d x %d cells, not %d x %d", width, height, FieldWidth, FieldHeight);
+    int count = GetInt16(b + SceneCountOffset);
+    if (!InRange(count, 0, ParticleCapacity))
+        return Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
+    int penSize = b[SceneSizesOffset] & SizeMask;
+    int eraserSize = b[SceneSizesOffset] >> SizeBits;
+    if (penSize > MaxToolSize || eraserSize > MaxToolSize)
+        return Refuse("pen size %d or eraser size %d above %d", penSize, eraserSize, MaxToolSize);
+    int sand1 = GetInt16(b + SceneSand1Offset);
+    int sand2 = GetInt16(b + SceneSand2Offset);
+    if (!InRange(sand1, 0, MaxSandKind) || !InRange(sand2, 0, MaxSandKind))
+        return Refuse("sand kinds %d and %d, not both 0-%d", sand1, sand2, MaxSandKind);
+    int speed = GetInt16(b + SceneSpeedOffset);
+    if (!InRange(speed, 0, MaxSpeed))
+        return Refuse("speed %d outside 0-%d", speed, MaxSpeed);
+    int background = b[SceneMarkerOffset] == BackgroundMarker;
+    size_t needed = (size_t)GrainsOffset(background) + (size_t)SceneGrainBytes * count;
+    if (length < needed)
+        return Refuse("file ends early (%zu of %zu bytes)", length, needed);
+    if (!BorderIsWall(b + CellsOffset(background)))
+        return Refuse("border frame is not wall");
+    const uint8_t *grains = b + GrainsOffset(background);
+    for (int i = 0; i < count; i++) {
+        int32_t offset = (int32_t)GetUint32(grains + SceneGrainBytes * i);
+        if (!InGrainArea(offset))
+            return Refuse("grain %d at offset %ld outside rows %d-%d, columns %d-%d", i,
+                          (long)offset, GrainTopRow, GrainBottomRow, GrainLeftColumn, GrainRightColumn);
+    }
+    return 1;
+}
+
+// Takes over a checked file: settings, colours, cells, grains, palette,
+// with the menu's check marks moved from the old settings to the new.
+static void ApplyScene()
+{
+    const uint8_t *b = SceneBuffer;
+    MarkSettings(false);
+    int background = b[SceneMarkerOffset] == BackgroundMarker;
+    BackgroundFlag = background;
+    Settings.penSize = b[SceneSizesOffset] & SizeMask;
+    Settings.eraserSize = b[SceneSizesOffset] >> SizeBits;
+    Settings.sandKind1 = (int16_t)GetInt16(b + SceneSand1Offset);
+    Settings.sandKind2 = (int16_t)GetInt16(b + SceneSand2Offset);
+    Settings.speed = (int16_t)GetInt16(b + SceneSpeedOffset);
+    ColorValue *colors = background ? PaletteColors : ColorSet;
+    int colorCount = ColorSectionBytes(background) / SceneColorBytes;
+    for (int i = 0; i < colorCount; i++)
+        colors[i] = GetUint32(b + SceneColorOffset + SceneColorBytes * i);
+    memcpy(Field, b + CellsOffset(background), FieldCells);
+    int count = GetInt16(b + SceneCountOffset);
+    const uint8_t *grains = b + GrainsOffset(background);
+    for (int i = 0; i < count; i++)
+        ParticleList.entries[i] = (int32_t)GetUint32(grains + SceneGrainBytes * i);
+    ParticleList.count = (int16_t)count;
+    if (background) {
+        BeginPalette();
+        for (int j = 0; j < PaletteSize; j++)
+            AddPaletteColor(PaletteColors[j]);
+        FinishPalette();
+    } else {
+        UseColorSet();
+    }
+    MarkSettings(true);
+}
+
+int LoadScene()
+{
+    SceneReason[0] = 0;
+    FILE *file = fopen(SceneFileName, "rb");
+    if (!file)
+        return Refuse("cannot be opened: %s", strerror(errno));
+    // Bytes after the last grain are never looked at.
+    size_t length = fread(SceneBuffer, 1, sizeof SceneBuffer, file);
+    int readError = ferror(file);
+    int savedErrno = errno;
+    fclose(file);
+    if (readError)
+        return Refuse("cannot be read: %s", strerror(savedErrno));
+    if (!CheckScene(length))
+        return 0;
+    ApplyScene();
+    return 1;
+}

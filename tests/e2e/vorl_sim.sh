@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# vorl-sim end to end: new scenes from a script and a background picture,
+# scene files saved, loaded and saved again unchanged, damaged scene files
+# refused with nothing written, usage errors.
+set -u
+sim="$(cd "$1" && pwd)/vorl-sim"
+fixtures="$(cd "$2" && pwd)/fixtures/vorl_sim"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# expect_exit CODE DESCRIPTION COMMAND...: runs the command, checks its
+# status, keeps its standard error in err.txt.
+expect_exit() {
+    local code=$1 what=$2
+    shift 2
+    "$@" >out.txt 2>err.txt
+    local got=$?
+    [ "$got" = "$code" ] || fail "$what: exit $got, wanted $code ($(head -c 300 err.txt))"
+}
+
+# The decimal value of the byte at an offset of a file.
+byte_at() {
+    od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
+}
+
+# cell FILE X Y: the cell byte of a file without a background picture.
+cell() {
+    byte_at "$1" $((52 + $3 * 336 + $2))
+}
+
+# patch FILE OFFSET BYTES: writes printf-escaped bytes over the file.
+patch() {
+    printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+size_of() {
+    wc -c <"$1" | tr -d ' '
+}
+
+# A new scene with no files: reservoir and border only, start settings.
+expect_exit 0 "bare new scene" "$sim" --save bare.vorl
+[ "$(size_of bare.vorl)" = 200588 ] || fail "bare scene size $(size_of bare.vorl)"
+[ "$(head -c 5 bare.vorl)" = VORL3 ] || fail "magic"
+[ "$(byte_at bare.vorl 12)" = 32 ] || fail "background marker without a picture"
+[ "$(byte_at bare.vorl 15)" = 33 ] || fail "sizes byte is not 0x21"
+[ "$(cell bare.vorl 100 59)" = 1 ] || fail "reservoir floor"
+[ "$(cell bare.vorl 100 200)" = 0 ] || fail "empty middle"
+
+# The script: every shape kind and every colour command.
+mkdir script && cp "$fixtures/init.txt" script/
+(cd script && expect_exit 0 "script scene" "$sim" --save s.vorl --png s.png)
+[ "$(cell script/s.vorl 70 100)" = 1 ] || fail "LINE"
+[ "$(cell script/s.vorl 70 101)" = 1 ] || fail "LINE with PENWIDTH 3"
+[ "$(cell script/s.vorl 20 150)" = 1 ] || fail "BOX outline"
+[ "$(cell script/s.vorl 70 150)" = 0 ] || fail "BOX inside"
+[ "$(cell script/s.vorl 170 160)" = 1 ] || fail "FILLBOX"
+[ "$(cell script/s.vorl 155 135)" = 0 ] || fail "FILLBOX in colour 0"
+[ "$(cell script/s.vorl 70 200)" = 1 ] || fail "ELLIPSE outline"
+[ "$(cell script/s.vorl 70 230)" = 0 ] || fail "ELLIPSE inside"
+[ "$(cell script/s.vorl 190 240)" = 1 ] || fail "FILLELLIPSE"
+[ "$(cell script/s.vorl 70 300)" = 1 ] || fail "LINE with a trailing space"
+[ "$(cell script/s.vorl 305 305)" = 0 ] || fail "colour 7 outside the six-colour palette"
+# Colours: background (10, 20, 30), wall (0, 255, 44) after "256 -1 300".
+[ "$(od -An -tu1 -j 28 -N8 script/s.vorl | tr -s ' ')" = " 10 20 30 0 0 255 44 0" ] || fail "colours"
+[ "$(head -c 8 script/s.png | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "PNG signature"
+
+# A background picture: shade 7 under every cell, colours from bg.pal.
+mkdir picture && cp "$fixtures/bg.pal" picture/
+head -c 135072 /dev/zero | tr '\0' '\007' >picture/bg.raw
+(cd picture && expect_exit 0 "picture scene" "$sim" --save p.vorl --png p.png)
+[ "$(size_of picture/p.vorl)" = 201588 ] || fail "picture scene size"
+[ "$(byte_at picture/p.vorl 12)" = 66 ] || fail "background marker"
+[ "$(byte_at picture/p.vorl $((1052 + 200 * 336 + 100)))" = 56 ] || fail "shade 7 on an empty cell"
+[ "$(byte_at picture/p.vorl 1052)" = 57 ] || fail "shade 7 on the border wall"
+# Entry 56 is shade 7 itself: (56, 16, 32).
+[ "$(od -An -tu1 -j $((28 + 56 * 4)) -N4 picture/p.vorl | tr -s ' ')" = " 56 16 32 0" ] || fail "shade colour"
+
+# Saved scenes load and save again unchanged, with and without a picture.
+for scene in bare.vorl script/s.vorl picture/p.vorl; do
+    expect_exit 0 "load $scene" "$sim" --scene "$scene" --save again.vorl
+    cmp -s "$scene" again.vorl || fail "$scene saved again differs"
+done
+
+# The same seed gives the same frames; the gate opens in frame 11.
+expect_exit 0 "frames" "$sim" --seed 7 --frames 300 --save f1.vorl
+expect_exit 0 "frames again" "$sim" --seed 7 --frames 300 --save f2.vorl
+cmp -s f1.vorl f2.vorl || fail "same seed, different scenes"
+cmp -s f1.vorl bare.vorl && fail "frames changed nothing"
+expect_exit 0 "frames without the gate" "$sim" --no-gate --frames 300 --save g.vorl
+[ "$(cell g.vorl 83 59)" = 1 ] || fail "--no-gate opened the floor"
+expect_exit 0 "settings" "$sim" --sand1 4 --sand2 2 --speed 0 --save k.vorl
+[ "$(od -An -tu1 -j 22 -N6 k.vorl | tr -s ' ')" = " 4 0 2 0 0 0" ] || fail "settings not stored"
+expect_exit 0 "bench" "$sim" --frames 20 --bench
+grep -q "frames per second" out.txt || fail "--bench prints no frame rate"
+grep -q "ns per grain per step" out.txt || fail "--bench prints no cost per grain"
+
+# Damaged scene files: refused with exit 1 and one line, nothing written.
+mkdir damaged
+make_damaged() {
+    cp bare.vorl "damaged/$1"
+    patch "damaged/$1" "$2" "$3"
+}
+make_damaged magic 0 'vorl3'
+make_damaged width 16 '\x4f\x01'
+make_damaged height 18 '\x93\x01'
+make_damaged count-high 20 '\xa1\x41'
+make_damaged count-negative 20 '\xff\xff'
+make_damaged sand1 22 '\x05\x00'
+make_damaged sand2 24 '\xff\xff'
+make_damaged speed 26 '\x0a\x00'
+make_damaged pen 15 '\x23'
+make_damaged eraser 15 '\x31'
+make_damaged marker 12 'B'
+make_damaged border 52 '\x00'
+make_damaged bottom-border $((52 + 401 * 336 + 7)) '\x02'
+make_damaged grain-row0 135124 '\x05\x00\x00\x00'
+make_damaged grain-column335 135124 '\x3f\x05\x00\x00'
+make_damaged grain-negative $((200588 - 4)) '\xff\xff\xff\xff'
+head -c 100000 bare.vorl >damaged/truncated
+head -c 200587 bare.vorl >damaged/one-byte-short
+head -c 20 bare.vorl >damaged/header-only
+: >damaged/empty
+echo "not a scene" >damaged/text
+for bad in damaged/*; do
+    expect_exit 1 "$bad refused" "$sim" --scene "$bad" --frames 5 --save out.vorl --png out.png
+    [ "$(wc -l <err.txt)" = 1 ] || fail "$bad: not one line on standard error"
+    grep -q "$bad" err.txt || fail "$bad: error line does not name the file"
+    [ -e out.vorl ] && fail "$bad: scene written"
+    [ -e out.png ] && fail "$bad: picture written"
+    rm -f out.vorl out.png
+done
+long=$(printf 'x%.0s' $(seq 300))
+expect_exit 1 "scene name over 255 characters" "$sim" --scene "$long"
+expect_exit 1 "save into a missing folder" "$sim" --save missing/x.vorl
+# Trailing bytes after the last grain are ignored.
+cp bare.vorl trailing.vorl && printf 'extra' >>trailing.vorl
+expect_exit 0 "trailing bytes" "$sim" --scene trailing.vorl --save t.vorl
+cmp -s t.vorl bare.vorl || fail "trailing bytes changed the scene"
+
+# Usage errors: exit 2 and a usage line.
+mkdir usage && cd usage
+for args in "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "--frames 1e3" \
+            "--seed abc" "--scene" "--save" "--bogus" "extra" "--sand1 2x"; do
+    expect_exit 2 "usage: $args" "$sim" $args
+    grep -q "^usage: vorl-sim" err.txt || fail "usage: $args: no usage line"
+done
+[ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
+cd ..
+
+if [ "$failures" != 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "vorl-sim end to end: all passed"
