@@ -2,8 +2,13 @@
 // Reported as nanoseconds per grain per step ("ns_per_grain").
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include "app/settings.h"
+#include "display/palette.h"
+#include "sim/frames.h"
+#include "sim/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
+#include "sim/random.h"
 #include "tests/sim_fixture.h"
 
 namespace {
@@ -31,13 +36,13 @@ double ThreadCpuNs()
     return now.tv_sec * 1e9 + now.tv_nsec;
 }
 
-void StepFrames(benchmark::State &state)
+void StepFrames(benchmark::State &state, void (*frame)() = StepOnce)
 {
     // CPU time of this thread, so that other work on the machine does not
     // count.
     double start = ThreadCpuNs();
     for (auto _ : state) {
-        StepOnce();
+        frame();
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_grain"] = (ThreadCpuNs() - start) / ((double)state.iterations() * ParticleList.count);
@@ -65,5 +70,27 @@ void BM_StepFlowing(benchmark::State &state)
     StepFrames(state);
 }
 BENCHMARK(BM_StepFlowing);
+
+// Whole simulation frames with the gate schedule, as the running program
+// has them: grains pour through openings of every pattern, pile up and
+// come back, and the floor is walled up again. Steady state after a few
+// thousand frames.
+void GateFrame() { RunSimulationFrame(true); }
+
+void BM_FrameWithGate(benchmark::State &state)
+{
+    NewScene();
+    BeginPalette();
+    for (int entry = 0; entry < 6; entry++)
+        AddPaletteColor(MakeColor(entry * 40, entry * 40, entry * 40));
+    FinishPalette();
+    ResetSettings();
+    ResetGateSchedule();
+    SeedRandom(1);
+    for (int frame = 0; frame < SettleFrames; frame++)
+        GateFrame();
+    StepFrames(state, GateFrame);
+}
+BENCHMARK(BM_FrameWithGate);
 
 }  // namespace

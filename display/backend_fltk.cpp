@@ -138,13 +138,15 @@ static int HandleButton(int event)
     return 1;
 }
 
-// Moves outside the client area arrive only while the mouse is captured;
-// FLTK itself sends the drags of a press wherever the pointer goes.
-static int HandleMove()
+// FLTK sends the drags of a press to the window wherever the pointer goes,
+// which is what capturing the mouse gives; the application captures at
+// every press that starts a drag. Plain moves outside the client area
+// arrive only while the mouse is captured.
+static int HandleMove(int event)
 {
     int x = Fl::event_x(), y = Fl::event_y();
     bool inside = x >= 0 && y >= 0 && x < ClientWidth && y < ClientHeight;
-    if (inside || Fltk.captured)
+    if (event == FL_DRAG || inside || Fltk.captured)
         PostWindowMessage(WM_MOUSEMOVE, MouseKeyFlags(), EventPoint());
     return 1;
 }
@@ -207,7 +209,7 @@ int MainWindowWidget::handle(int event)
         return HandleButton(event);
     case FL_DRAG:
     case FL_MOVE:
-        return HandleMove();
+        return HandleMove(event);
     case FL_ENTER:
     case FL_LEAVE:
         return 1;

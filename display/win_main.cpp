@@ -1,10 +1,32 @@
-// The program's entry point. Stands in until the scenes that start-up
-// loads are on main; the window layer itself is in place.
+// The program's entry point: the display, the hidden window and the back
+// buffer, then the application.
+#include "app/app_main.h"
+#include "display/dialog.h"
+#include "display/draw.h"
+#include "display/messages.h"
+#include "display/platform.h"
+#include "display/text.h"
 #include "display/window.h"
+#include "res/resources.h"
+
+static const ColorValue White = 0xFFFFFF;
 
 int WinMain(int argc, char **argv)
 {
     ProgramArgCount = argc;
     ProgramArgs = argv;
-    return 0;
+    ResetMessages();
+    if (!SysOpenDisplay())
+        return 1;
+    SysCreateWindow(LoadText(TextTitle), WINDOW_CLASS_NAME, ICON_NAME);
+    WindowState.created = 1;
+    if (!SysCreateBackBuffer()) {
+        MessageBoxOk("ERROR", "ERROR");
+        return 0;
+    }
+    // Every cell gets the colour-table entry nearest to white; nothing
+    // relies on which one, since a scene overwrites all before the first
+    // present.
+    DrawBox(0, 0, ClientWidth, ClientHeight, DrawOutline | DrawFill, White);
+    AppMain();
 }

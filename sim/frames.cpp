@@ -9,8 +9,9 @@
 // "Stop". Any event ends the sleep at once; this only bounds it.
 enum { StopHoldMs = 250 };
 
-// A speed outside 0-9 cannot come from a scene file this program loads;
-// were it to arrive, the cycle would run at FrameDelay's answer for it.
+// A speed outside 0-9 cannot come from a scene file (loading refuses it);
+// were one set anyway, the cycle would run without a wait, as at "No
+// wait" (FrameDelay gives 0 for it), and a negative speed would not hold.
 void RunFrames()
 {
     ResetGateSchedule();

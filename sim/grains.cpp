@@ -21,11 +21,18 @@ void ResetMotionGenerator()
     MotionGenerator.b = MotionGeneratorStartB;
 }
 
+// One draw on a copy of the generator's words: the step keeps them in
+// locals for the length of a step.
+static inline uint32_t NextMotionColumn(uint32_t &a, uint32_t &b)
+{
+    a += b;
+    b += a;
+    return (a >> MotionColumnShift) & MotionColumnMask;
+}
+
 int DrawMotionColumn()
 {
-    MotionGenerator.a += MotionGenerator.b;
-    MotionGenerator.b += MotionGenerator.a;
-    return (int)((MotionGenerator.a >> MotionColumnShift) & MotionColumnMask);
+    return (int)NextMotionColumn(MotionGenerator.a, MotionGenerator.b);
 }
 
 // The layout scrambles the grains over the block of rows 6-54, columns
@@ -89,9 +96,8 @@ static inline void MoveGrain(Cell *field, int32_t *entry, const int32_t *table, 
             | OccupiedBit(field[v - 1]) << 1
             | OccupiedBit(field[v + 1]) << 2
             | OccupiedBit(field[v + FieldWidth]) << 3;
-    a += b;  // one draw per ordinary move, whatever the table row holds
-    b += a;
-    t = v + table[mask * MotionColumns + ((a >> MotionColumnShift) & MotionColumnMask)];
+    // One draw per ordinary move, whatever the table row holds.
+    t = v + table[mask * MotionColumns + NextMotionColumn(a, b)];
     if (t == v)
         return;  // a grain that stays writes nothing, not even its mark
 Move:

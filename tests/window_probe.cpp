@@ -45,10 +45,15 @@ static void ShowPattern()
 }
 
 // Reports what arrives, so that the script can check the event mapping.
+// The left button captures the mouse while it is down, as the pen does.
 static int32_t ReportMessage(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
     printf("message %u %u %d %d\n", message, wParam, PointParamX(lParam), PointParamY(lParam));
     fflush(stdout);
+    if (message == WM_LBUTTONDOWN)
+        SysCaptureMouse();
+    if (message == WM_LBUTTONUP)
+        SysReleaseMouse();
     return message == WM_SYSCOMMAND ? DefaultWindowProc(window, message, wParam, lParam) : 0;
 }
 
@@ -127,7 +132,7 @@ void AppMain()
     if (ProgramArgCount >= 4 && strcmp(ProgramArgs[1], "--cycle") == 0)
         BenchCycle(atoi(ProgramArgs[2]), atof(ProgramArgs[3]));
     const uint32_t reported[] = {WM_SYSCOMMAND, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                                 WM_RBUTTONUP, WM_DROPFILES};
+                                 WM_RBUTTONUP, WM_MOUSEMOVE, WM_DROPFILES, WM_CHAR};
     for (uint32_t message : reported)
         RegisterMessageHandler(message, ReportMessage);
     ShowPattern();

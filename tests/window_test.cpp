@@ -106,4 +106,17 @@ TEST_F(Window, DestroyingSendsDestroyOnceWhichPostsTheQuit)
     EXPECT_EQ(Pump.exitCode, 0);
 }
 
+TEST_F(Window, WithoutABackBufferTheOneErrorBoxShowsAndStartUpEndsWithZero)
+{
+    Headless.failBackBuffer = 1;
+    char name[] = "vorl";
+    char *argv[] = {name, nullptr};
+    EXPECT_EQ(WinMain(1, argv), 0);
+    EXPECT_EQ(Headless.messageBoxCount, 1);
+    EXPECT_STREQ(Headless.messageBoxText, "ERROR");
+    EXPECT_STREQ(Headless.messageBoxCaption, "ERROR");
+    EXPECT_EQ(Headless.windowShown, 0);
+    EXPECT_EQ(ProgramArgCount, 1);
+}
+
 }  // namespace

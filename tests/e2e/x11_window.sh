@@ -24,17 +24,20 @@ display=50
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $xvfb 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Starts the probe and waits for its window; sets pid and window.
+# Starts the probe and waits for its window; sets pid, window and log.
+runs=0
 start_probe() {
-    "$probe" "$@" >probe.txt 2>probe.err &
+    runs=$((runs + 1))
+    log="probe$runs.txt"
+    "$probe" "$@" >"$log" 2>"probe$runs.err" &
     pid=$!
     window=""
     for _ in $(seq 100); do
-        grep -q ready probe.txt 2>/dev/null && window=$(xdotool search --onlyvisible --name '^Vorl$' | head -1)
+        grep -q ready "$log" 2>/dev/null && window=$(xdotool search --onlyvisible --name '^Vorl$' | head -1)
         [ -n "$window" ] && return 0
         sleep 0.1
     done
@@ -83,16 +86,32 @@ if start_probe; then
         END { print (n == 336 * 402 ? bad + 0 : "size " n) }')
     [ "$wrong" = 0 ] || fail "$wrong pixels differ from the field"
 
-    # A left click at client (10, 20), then Alt+F4 as a key: no window
-    # manager runs, so the window itself turns it into the close command.
-    xdotool mousemove --window "$window" 10 20 click 1
+    # A left click at client (10, 20); a captured drag to 5 left of and 3
+    # above the client area, which arrives as 65536 minus the distance; a
+    # move outside without capture, which does not arrive; Escape, which
+    # is a character and closes nothing.
+    xdotool windowmove "$window" 100 100
     sleep 0.3
+    left=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove --window "$window" 10 20 click 1
+    xdotool mousedown 1 mousemove $((left - 5)) $((top - 3)) sleep 0.2 mouseup 1 sleep 0.2
+    xdotool mousemove $((left - 20)) $((top - 20)) sleep 0.2
+    xdotool mousemove --window "$window" 50 50 key Escape
+    sleep 0.5
+    grep -qx "message 513 1 10 20" "$log" || fail "no left-button-down at (10, 20): $(cat "$log")"
+    grep -qx "message 514 0 10 20" "$log" || fail "no left-button-up at (10, 20)"
+    grep -qx "message 512 1 65531 65533" "$log" || fail "the captured drag outside did not arrive"
+    grep -q "^message 512 0 $((65536 - 20)) $((65536 - 20))" "$log" && fail "a move outside arrived without capture"
+    grep -qx "message 258 27 1 0" "$log" || fail "Escape did not arrive as a character"
+    kill -0 "$pid" 2>/dev/null || fail "Escape closed the window"
+
+    # Alt+F4 as a key: no window manager runs, so the window itself turns
+    # it into the close command.
     xdotool key alt+F4
     wait_probe
     [ "$status" = 0 ] || fail "Alt+F4: exit status $status"
-    grep -qx "message 513 1 10 20" probe.txt || fail "no left-button-down at (10, 20): $(cat probe.txt)"
-    grep -qx "message 514 0 10 20" probe.txt || fail "no left-button-up at (10, 20)"
-    grep -qx "message 274 61536 0 0" probe.txt || fail "Alt+F4 did not arrive as SC_CLOSE"
+    grep -qx "message 274 61536 0 0" "$log" || fail "Alt+F4 did not arrive as SC_CLOSE"
 fi
 
 # The close request a window manager sends for the close box.
@@ -100,11 +119,11 @@ if start_probe; then
     "$build/vorl_close_request" "$window" || fail "close request not sent"
     wait_probe
     [ "$status" = 0 ] || fail "close request: exit status $status"
-    grep -qx "message 274 61536 0 0" probe.txt || fail "close request did not arrive as SC_CLOSE"
+    grep -qx "message 274 61536 0 0" "$log" || fail "close request did not arrive as SC_CLOSE"
 fi
 
 # Without a back buffer: the one "ERROR" box, no main window, status 0.
-VORL_FAIL_BACK_BUFFER=1 "$probe" >probe.txt 2>probe.err &
+VORL_FAIL_BACK_BUFFER=1 "$probe" >error-box.txt 2>error-box.err &
 pid=$!
 box=""
 for _ in $(seq 100); do
