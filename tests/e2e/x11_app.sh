@@ -6,6 +6,9 @@
 # and the settings came back.
 set -eu
 bin=$(cd "$1" && pwd)
+tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
+# In a sanitizer build, leaks inside the system's font libraries are theirs.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
 vorl="$bin/vorl"
 [ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
 for tool in Xvfb xdotool xdpyinfo; do
@@ -65,19 +68,31 @@ wait_exit() {
     [ "$code" = 0 ] || fail "exit code $code"
 }
 
+# Waits until $1 windows are visible: the root, the program's window, and
+# one more for each open menu level (there is no window manager).
+wait_windows() {
+    for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "expected $1 visible windows, found $(xdotool search --onlyvisible --name '' | wc -l)"
+}
+
 # Opens the menu with F10, walks down to item $1 (0 = "Minimize"; the
 # separators are not items), and in its submenu down to item $2 if given.
 choose() {
+    wait_windows 2
     xdotool key F10
-    sleep 0.4
+    wait_windows 3
     for _ in $(seq 0 "$1"); do xdotool key Down; done
     if [ $# -gt 1 ]; then
         xdotool key Right
-        sleep 0.2
+        wait_windows 4
         for _ in $(seq 1 "$2"); do xdotool key Down; done
     fi
     xdotool key Return
-    sleep 0.4
+    wait_windows 2
+    sleep 0.2
 }
 ItemClear=3
 ItemPen=4
@@ -135,16 +150,20 @@ drag 1 50 250 200            # a wall
 drag 3 100 150 200           # a gap in it
 
 echo "-- About box"
-choose "$ItemAbout"
+xdotool key F10
+wait_windows 3
+for _ in $(seq 0 "$ItemAbout"); do xdotool key Down; done
+xdotool key Return
+# The box's caption is the one letter "V".
 about=$(timeout 10 xdotool search --sync --onlyvisible --name '^V$' | head -n 1) ||
     fail "no About box"
+xdotool mousemove --window "$about" 10 10
+sleep 0.2
 xdotool key Escape
-sleep 0.4
+sleep 0.5
 xdotool search --onlyvisible --name '^V$' >/dev/null || fail "Escape closed the About box"
 xdotool key Return
-sleep 0.4
-! xdotool search --onlyvisible --name '^V$' >/dev/null || fail "Enter did not close the About box"
-[ -n "$about" ]
+wait_windows 2
 
 echo "-- close with Alt+F4"
 xdotool mousemove --window "$window" 168 300
