@@ -109,7 +109,8 @@ TEST_F(PaletteTest, PaletteColorIsPaletteRelative)
     EXPECT_EQ(PaletteColor(2), 0x02123456u);
 }
 
-// A palette whose colours repeat: entries 0, 1 and 6 black, 2 and 3 white.
+// A palette whose colours repeat: entries 0, 1 and 6 black, 2 and 3 white;
+// 4 is red, 5 green.
 class ColourMatch : public PaletteTest {
 protected:
     void SetUp() override
@@ -166,8 +167,8 @@ TEST_F(ColourMatch, OtherColoursTakeTheNearestEntry)
         ColorValue color;
         int entry;
     } cases[] = {
-        {0x0000F0, 4},     // near blue... in the colour layout, red 240
-        {0x00F000, 5},
+        {0x0000F0, 4},     // red 240: entry 4 is red 255
+        {0x00F000, 5},     // green 240: entry 5 is green 255
         {0xF0F0F0, 2},     // nearest white: the lower twin, never served here
         {0xFF00FF00, 5},   // bits 24-31 ignored
         {0x02FFFFFF, 2},
