@@ -8,8 +8,6 @@
 #include "res/resources.h"
 #include "scene/new_scene.h"
 
-enum { AboutOkButton = 1 };
-
 // The five groups whose items each select one value of a setting.
 enum MenuGroup { GroupPen, GroupEraser, GroupSpeed, GroupSand1, GroupSand2, GroupCount };
 
@@ -133,7 +131,7 @@ int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int
     case WM_COMMAND:
         // Only the "OK" button (also pressed by Enter); the cancel command
         // of Escape is not handled, so Escape leaves the box open.
-        if (wParam == AboutOkButton)
+        if (wParam == AboutOkId)
             EndDialog(dialog, 0);
         return 0;
     case WM_CLOSE:

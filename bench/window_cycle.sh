@@ -7,13 +7,11 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-5}
 probe="$build/vorl_window_probe"
-display=70
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+work=$(mktemp -d)
+. "$(dirname "$0")/../tests/e2e/lib/xvfb.sh"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb "$work"
 
 "$probe" --bench-present 2000
 for speed in 4 1 0; do

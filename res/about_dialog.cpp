@@ -4,7 +4,7 @@
 #include "res/resources.h"
 #include <cstring>
 
-enum { AboutOkId = 1, AboutStaticId = -1 };
+enum { AboutStaticId = -1 };
 
 static const DialogControlRecord AboutControls[] = {
     {ControlText, AboutStaticId, 32, 7, 101, 8, "Vorl version 3.0"},

@@ -29,6 +29,9 @@ extern const int StringTableCount;
 #define ICON_NAME "ICON_1"
 #define ABOUT_DIALOG_NAME "DIALOG_1"
 
+// The About box's "OK" button: its WM_COMMAND carries this id.
+enum { AboutOkId = 1 };
+
 // The icon "ICON_1": 32 x 32 pixels, RGBA, row by row from the top.
 enum { IconSize = 32 };
 extern const uint32_t IconPixels[IconSize * IconSize];  // 0xAABBGGRR

@@ -6,7 +6,7 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/packages.sh"
-vorl_install_packages xvfb xdotool x11-utils imagemagick
+vorl_install_packages xvfb xdotool x11-utils imagemagick openbox
 jobs=$(nproc)
 
 echo "== build"

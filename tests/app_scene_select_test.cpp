@@ -111,13 +111,14 @@ TEST_F(SceneSelectTest, AnExistingNonSceneFileIsNeverSavedOver)
 {
     WriteText("notes.txt", "shopping list\n");
     Choose({"notes.txt"});
+    memset(Field, 0, sizeof Field);
     testing::internal::CaptureStderr();
     LoadStartScene();
     std::string error = testing::internal::GetCapturedStderr();
     EXPECT_NE(error.find("notes.txt"), std::string::npos) << error;
     EXPECT_NE(error.find("not a scene file"), std::string::npos) << error;
     EXPECT_STREQ(SceneFileName, "");
-    EXPECT_EQ(Field[CellOffset(0, 59)], KindWall) << "no new scene was built";
+    EXPECT_EQ(Field[CellOffset(100, ReservoirFloorRow)], KindWall) << "no new scene was built";
 
     // A drop that does not load keeps it so; closing saves nowhere.
     WriteText("other.txt", "more text\n");

@@ -1,6 +1,7 @@
 #include "tests/scene_fixture.h"
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include "tests/sim_fixture.h"
 
@@ -341,11 +342,12 @@ TEST_F(SceneFile, FailedSaveLeavesThePreviousFileAsItWas)
     const std::vector<uint8_t> previous = SavedImage();
     Settings.speed = 1;
 
-    // A file size limit cuts the write off in the middle.
+    // A file size limit cuts the write off in the middle; the save reports
+    // it (the signal of the limit does not end the process).
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         struct rlimit limit = {100000, 100000};
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(SaveScene() == 0 && SceneFailureReason()[0] ? 0 : 1);
@@ -364,6 +366,68 @@ TEST_F(SceneFile, FailedSaveLeavesThePreviousFileAsItWas)
     snprintf(SceneFileName, sizeof SceneFileName, "missing/x.vorl");
     EXPECT_EQ(SaveScene(), 0);
     EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+// The user's write protection holds, as it would for a file rewritten in
+// place. Root may write anything, so the save runs as another user.
+TEST_F(SceneFile, WriteProtectedFileIsNotReplaced)
+{
+    MakeScene();
+    WriteText("Default.vorl", "protected");
+    ASSERT_EQ(chmod("Default.vorl", 0444), 0);
+    const uid_t other = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(".", other, other), 0);
+        ASSERT_EQ(chown("Default.vorl", other, other), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(other) != 0 || setuid(other) != 0))
+            _exit(2);
+        _exit(SaveScene() == 0 && strstr(SceneFailureReason(), "write-protected") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes("Default.vorl").size(), strlen("protected"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Default.vorl"});
+}
+
+// A scene kept behind a symbolic link (or a chain of them, relative or
+// not) is saved into the file the link points to; the links stay.
+TEST_F(SceneFile, SaveWritesThroughSymbolicLinks)
+{
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    ASSERT_EQ(mkdir("links", 0755), 0);
+    WriteText("store/real.vorl", "old");
+    ASSERT_EQ(symlink("../store/real.vorl", "links/relative.vorl"), 0);
+    ASSERT_EQ(symlink((std::string(folder) + "/links/relative.vorl").c_str(), "Default.vorl"), 0);
+    MakeScene();
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    struct stat entry;
+    ASSERT_EQ(lstat("Default.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    ASSERT_EQ(lstat("links/relative.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    EXPECT_EQ(ReadBytes("store/real.vorl").size(), 200588u);
+    ForgetScene();
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(Settings.sandKind1, 4);
+    // A link to a file not there yet creates it; a loop is refused.
+    ASSERT_EQ(symlink("store/new.vorl", "dangling.vorl"), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "dangling.vorl");
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(ReadBytes("store/new.vorl").size(), 200588u);
+    ASSERT_EQ(symlink("loop.vorl", "loop.vorl"), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "loop.vorl");
+    EXPECT_EQ(SaveScene(), 0);
+    ASSERT_EQ(lstat("loop.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    ASSERT_EQ(chdir("store"), 0);
+    EXPECT_EQ(FolderEntries().size(), 2u);
+    ASSERT_EQ(chdir(".."), 0);
 }
 
 TEST_F(SceneFile, SavesIntoTheFolderOfTheName)

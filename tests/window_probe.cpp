@@ -132,7 +132,7 @@ void AppMain()
     if (ProgramArgCount >= 4 && strcmp(ProgramArgs[1], "--cycle") == 0)
         BenchCycle(atoi(ProgramArgs[2]), atof(ProgramArgs[3]));
     const uint32_t reported[] = {WM_SYSCOMMAND, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                                 WM_RBUTTONUP, WM_MOUSEMOVE, WM_DROPFILES, WM_CHAR};
+                                 WM_RBUTTONUP, WM_MOUSEMOVE, WM_DROPFILES, WM_CHAR, WM_SIZE};
     for (uint32_t message : reported)
         RegisterMessageHandler(message, ReportMessage);
     ShowPattern();

@@ -33,16 +33,8 @@ fail() {
     exit 1
 }
 
-# Our own X server on a display number it finds free.
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-xdpyinfo >/dev/null || fail "cannot reach $DISPLAY"
+. "$tests/e2e/lib/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
 
 start_vorl() {
     (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &

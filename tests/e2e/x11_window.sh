@@ -2,9 +2,11 @@
 # The real window under Xvfb: title, class, fixed client size, the shown
 # picture read back from a screenshot, the mouse and close messages, closing
 # by Alt+F4 and by a window manager's close request, the "ERROR" box, and
-# the message without a display.
+# the message without a display; then the same window under a real window
+# manager (openbox): minimised and restored, closed by the manager.
 set -u
 build=$(cd "$1" && pwd)
+tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 probe="$build/vorl_window_probe"
 work=$(mktemp -d)
 cd "$work"
@@ -20,13 +22,12 @@ for program in "$probe" "$build/vorl"; do
     grep -qx "vorl: cannot open display" err.txt || fail "no display message: $(cat err.txt)"
 done
 
-display=50
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$tests/e2e/lib/xvfb.sh"
+xvfb_pid=""
+wm_pid=""
+trap '[ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+      [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+start_xvfb "$work" || exit 1
 
 # Starts the probe and waits for its window; sets pid, window and log.
 runs=0
@@ -60,6 +61,22 @@ wait_probe() {
     status=$?
 }
 
+# Every pixel of the window against the probe's pattern: 16-cell squares
+# in eight colours, colour (x / 16 + y / 16) mod 8.
+check_picture() {
+    import -window "$window" shot.png
+    wrong=$(convert shot.png txt:- | awk -F'[,: ]+' '
+        BEGIN { split("000000 FF0000 00FF00 0000FF FFFF00 FF00FF 00FFFF FFFFFF", c, " ") }
+        /^[0-9]/ {
+            got = substr($0, index($0, "#") + 1, 6)
+            want = c[(int($1 / 16) + int($2 / 16)) % 8 + 1]
+            if (got != want) bad++
+            n++
+        }
+        END { print (n == 336 * 402 ? bad + 0 : "size " n) }')
+    [ "$wrong" = 0 ] || fail "$wrong pixels differ from the field"
+}
+
 if start_probe; then
     name=$(xprop -id "$window" WM_NAME)
     [ "$name" = 'WM_NAME(STRING) = "Vorl"' ] || fail "title: $name"
@@ -72,20 +89,7 @@ if start_probe; then
     geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
     [ "$geometry" = 336x402 ] || fail "client size $geometry"
 
-    # Every pixel against the probe's pattern: 16-cell squares in eight
-    # colours, colour (x / 16 + y / 16) mod 8.
-    import -window "$window" shot.png
-    wrong=$(convert shot.png txt:- | awk -F'[,: ]+' '
-        BEGIN { split("000000 FF0000 00FF00 0000FF FFFF00 FF00FF 00FFFF FFFFFF", c, " ") }
-        /^[0-9]/ {
-            got = substr($0, index($0, "#") + 1, 6)
-            want = c[(int($1 / 16) + int($2 / 16)) % 8 + 1]
-            if (got != want) bad++
-            n++
-        }
-        END { print (n == 336 * 402 ? bad + 0 : "size " n) }')
-    [ "$wrong" = 0 ] || fail "$wrong pixels differ from the field"
-
+    check_picture
     # A left click at client (10, 20); a captured drag to 5 left of and 3
     # above the client area, which arrives as 65536 minus the distance; a
     # move outside without capture, which does not arrive; Escape, which
@@ -141,6 +145,73 @@ else
     xdotool mousemove --window "$box" 5 5 key Return
     wait_probe
     [ "$status" = 0 ] || fail "after the ERROR box: exit status $status"
+fi
+
+# Waits until $2 (a pattern) is in window property $1; false on timeout.
+wait_property() {
+    for _ in $(seq 50); do
+        xprop -id "$window" "$1" 2>/dev/null | grep -q "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Under a window manager, as on any desktop. It frames the window and
+# offers minimising and closing, but neither resizing nor maximising.
+openbox --sm-disable >openbox.log 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start: $(cat openbox.log)"
+if start_probe; then
+    wait_property WM_STATE "state: Normal" || fail "the window manager did not take the window"
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    for action in MINIMIZE CLOSE MOVE; do
+        echo "$actions" | grep -q "_NET_WM_ACTION_$action\b" || fail "cannot $action: $actions"
+    done
+    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+        echo "$actions" | grep -q "_NET_WM_ACTION_$action\b" && fail "can $action: $actions"
+    done
+    geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$geometry" = 336x402 ] || fail "framed client size $geometry"
+
+    # "Minimize" from the system menu (F10, then the first item): the
+    # window becomes an icon and its client size 0 x 0.
+    xdotool windowactivate --sync "$window"
+    shown=$(xdotool search --onlyvisible --name '' | wc -l)
+    xdotool key F10
+    for _ in $(seq 50); do
+        [ "$(xdotool search --onlyvisible --name '' | wc -l)" -gt "$shown" ] && break
+        sleep 0.1
+    done
+    xdotool key Down Return
+    wait_property WM_STATE "state: Iconic" || fail "the window was not minimised"
+    sleep 0.3
+    grep -qx "message 274 61472 0 0" "$log" || fail "Minimize did not arrive as SC_MINIMIZE"
+    [ "$(grep "^message 5 " "$log" | tail -1)" = "message 5 1 0 0" ] || fail "no 0 x 0 size when minimised"
+
+    # Activating it again restores it: 336 x 402 and the picture.
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    wait_property WM_STATE "state: Normal" || fail "the window was not restored"
+    sleep 0.3
+    [ "$(grep "^message 5 " "$log" | tail -1)" = "message 5 0 336 402" ] || fail "no 336 x 402 size when restored"
+    check_picture
+
+    # Alt+F4 belongs to the window manager now; its close request arrives.
+    xdotool key alt+F4
+    wait_probe
+    [ "$status" = 0 ] || fail "Alt+F4 under the window manager: exit status $status"
+    grep -qx "message 274 61536 0 0" "$log" || fail "the manager's Alt+F4 did not arrive as SC_CLOSE"
+fi
+
+# Closing from a task bar: the window manager sends its close request.
+if start_probe; then
+    "$build/vorl_close_request" --window-manager "$window" || fail "close not asked of the window manager"
+    wait_probe
+    [ "$status" = 0 ] || fail "close through the window manager: exit status $status"
+    grep -qx "message 274 61536 0 0" "$log" || fail "the manager's close did not arrive as SC_CLOSE"
 fi
 
 [ "$failures" = 0 ] && echo "x11_window: all passed"
