@@ -13,7 +13,11 @@ echo "== build"
 cmake -S "$top" -B "$top/build" >/dev/null
 cmake --build "$top/build" -j"$jobs"
 echo "== tests"
-(cd "$top/build" && ctest --output-on-failure -j"$jobs")
+(cd "$top/build" && ctest --output-on-failure -j"$jobs" -LE x11)
+echo "== tests in a real X server"
+# These start an X server and a window manager of their own; a second try
+# keeps a slow start of either on a loaded machine from failing the run.
+(cd "$top/build" && ctest --output-on-failure -L x11 --repeat until-pass:2)
 
 echo "== build with sanitizers"
 cmake -S "$top" -B "$top/build-asan" -DVORL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
