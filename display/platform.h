@@ -1,67 +1,105 @@
 // The platform interface: everything the program needs from the window
 // system, met by one backend chosen at link time. backend_fltk.cpp serves
 // the real program; backend_headless.cpp serves the tests and vorl-sim.
-// Nothing outside display/ knows which one runs.
+// Nothing outside display/ knows which one runs, and only display/ and the
+// mouse handlers in app/ call these functions.
 #pragma once
 #include <cstdint>
 #include "display/menu.h"
 #include "display/dialog.h"
 
-// Connects to the display. False (with a line on standard error) when
-// there is none. Called first by WinMain.
+// ---- window and back buffer
+
+// Connects to the display. Called first by WinMain; false (with a line on
+// standard error) when there is none, and WinMain then returns 1.
 bool SysOpenDisplay();
 
 // Makes the main window hidden, with a client area of 336 x 402 that the
 // user cannot resize, a minimise button, the title, the class name and the
-// icon. Called by WinMain.
+// icon (RegisterClassA, AdjustWindowRect and CreateWindowExA on Windows).
+// Called once by WinMain, right after SysOpenDisplay.
 bool SysCreateWindow(const char *title, const char *className, const char *iconName);
 
-// Makes what presenting the Field needs. False when it cannot: WinMain then
-// shows the "ERROR" box. Called by WinMain.
+// Makes what presenting the Field needs (CreateDIBSection). Called once by
+// WinMain after the window; false when it cannot, and WinMain then shows
+// the "ERROR" box.
 bool SysCreateBackBuffer();
 
-// Shows the window (AppMain). The backend sends WM_SIZE as the client
-// size changes and WM_PAINT when the window needs painting.
+// Shows the window (ShowWindow). Called once by AppMain at start-up. The
+// backend sends WM_SIZE as the client size changes and WM_PAINT when the
+// window needs painting.
 void SysShowWindow();
-void SysUpdateWindow();    // paints at once, if anything is pending
-void SysMinimizeWindow();  // default handling of SC_MINIMIZE
-void SysDestroyWindow();   // the native window goes; DestroyWindow sends WM_DESTROY
+
+// Paints at once if a paint is pending (UpdateWindow). Called by AppMain
+// right after SysShowWindow.
+void SysUpdateWindow();
+
+// Minimises the window. Called by DefaultWindowProc for SC_MINIMIZE.
+void SysMinimizeWindow();
+
+// Takes the native window away. Called by DestroyWindow (from OnClose, or
+// the default handling of WM_CLOSE), which then sends WM_DESTROY itself.
+void SysDestroyWindow();
 
 // Shows the top-left width x height cells of the Field in the colours of
-// Palette.backBufferColors. Called by PresentSurface and the paint copy.
+// Palette.backBufferColors (BitBlt). Called by PresentSurface every frame
+// and by PaintWindow for each WM_PAINT.
 void SysBlit(int width, int height);
 
-// Asks for a WM_PAINT of the whole client area.
+// Asks for a WM_PAINT of the whole client area (InvalidateRect). Called by
+// RequestRepaint: after a realising that changed colours, and after each
+// drawing while drawing on the window is on.
 void SysInvalidate();
 
-// Dropped files become WM_DROPFILES while accepted (AppMain).
+// Dropped files become WM_DROPFILES while accepted (DragAcceptFiles).
+// Called once by AppMain at start-up.
 void SysAcceptDrops(bool accept);
 
-// Mouse capture: moves and the release outside the window still arrive.
+// ---- mouse
+
+// Moves and the release outside the window still arrive while captured
+// (SetCapture, ReleaseCapture). Called by the mouse handlers when a drag
+// starts and when it ends.
 void SysCaptureMouse();
 void SysReleaseMouse();
 
-// Turns pending window-system events into posted messages; never blocks.
+// ---- events and time
+
+// Turns pending window-system events into posted messages; never blocks
+// (PeekMessageA). Called by PumpEvents and by every turn of WaitMs.
 void SysPollEvents();
 
 // Sleeps until an event is pending or ms milliseconds have passed, then
-// does what SysPollEvents does.
+// does what SysPollEvents does. Called by WaitMs for the rest of its wait
+// and by WaitForEvents while the speed is "Stop".
 void SysWaitEvents(uint32_t ms);
 
-// Milliseconds from an arbitrary start, wrapping at 2^32.
+// Milliseconds from an arbitrary start, wrapping at 2^32 (GetTickCount).
+// Called by PumpEvents and WaitMs to stamp and pace the frames.
 uint32_t SysTicks();
 
+// ---- menus and dialogs
+
 // Shows the menu as a modal popup at the pointer; returns the chosen
-// command id, 0 when dismissed. No frame runs meanwhile.
+// command id, 0 when dismissed. No frame runs meanwhile. Called by
+// TrackSystemMenu, from the default handling of SC_KEYMENU / SC_MOUSEMENU.
 int SysTrackPopupMenu(MenuHandle menu);
 
-// Runs the dialog modally (see DialogBoxRun); returns its result, -1 when
-// it cannot be made.
+// Runs the dialog modally (DialogBoxParamA); returns the result its
+// procedure gave SysEndDialog, -1 when it cannot be made. Called by
+// DialogBoxRun, which the "About" command uses.
 int SysRunDialog(const DialogTemplateRecord *dialog, DialogProc proc);
+
+// Ends the running dialog once its procedure returns (EndDialog). Called
+// by EndDialog from the dialog procedure.
 void SysEndDialog(int result);
 
-// A modal box with one OK button.
+// A modal box with one OK button (MessageBoxA). Called by MessageBoxOk,
+// which WinMain uses when the back buffer cannot be made.
 void SysMessageBox(const char *text, const char *caption);
 
-// Ends the process with the code.
+// ---- the end
+
+// Ends the process with the code. Called by ExitProgram when the pump
+// takes the quit message.
 [[noreturn]] void SysExitProcess(int code);
