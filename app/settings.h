@@ -12,8 +12,9 @@ struct SettingsRecord {
     int16_t sandKind2;       // sand kind of grain group 2 (even indexes)
 };
 
-// Set to the start values by AppMain; written by the menu and by
-// LoadScene (all but drawingEnabled); lives for the whole run.
+// Set to the start values by AppMain (and vorl-sim); written by the menu
+// and by LoadScene (all but drawingEnabled). A new scene ("Clear") leaves
+// it alone; lives for the whole run.
 extern SettingsRecord Settings;
 
 // 1, 1, 2, 4, 3, 0.

@@ -16,11 +16,13 @@ void DrawEllipse(int left, int top, int right, int bottom, int mode, ColorValue 
 int SetPenWidth(int width);      // returns the width
 void SetDrawOnWindow(int flag);  // nonzero: draw on the window too
 
-// Drawing state of the layer; lives for the whole run.
+// Drawing state of the layer. Wiped by nothing; lives for the whole run.
 struct DrawStateRecord {
-    int drawOnWindow;   // 1 at start; AppMain sets 0 before any drawing
-    int penWidth;       // 0 and 1 both mean one cell
-    int currentMode;
+    int drawOnWindow;   // 1 at start; AppMain (and vorl-sim) set 0 before
+                        // the first scene is drawn
+    int penWidth;       // set by the script's PENWIDTH, back to 0 after
+                        // each script run; 0 and 1 both mean one cell
+    int currentMode;    // mode and colour of the latest shape
     ColorValue currentColor;
 };
 extern DrawStateRecord DrawState;

@@ -45,7 +45,8 @@ struct HeadlessRecord {
     int timedCount;
     HeadlessTimedMessage timed[HeadlessTimedMessages];
 };
-// Wiped by HeadlessReset; lives to exit.
+// Wiped by HeadlessReset (tests, vorl-sim; SysOpenDisplay does it when
+// nobody has); lives to exit.
 extern HeadlessRecord Headless;
 
 // Back to the start state: clock 0, nothing recorded, no timed messages.

@@ -5,7 +5,8 @@
 
 enum { ClientWidth = 336, ClientHeight = 402 };
 
-// Kept for the whole run; wiped only by ResetMessages (tests). clientWidth
+// Kept for the whole run; wiped only by ResetMessages (at the start of
+// WinMain, and by tests). clientWidth
 // and clientHeight come from the last WM_SIZE (0 until the first; 0 x 0
 // while minimised).
 struct WindowStateRecord {
@@ -16,7 +17,8 @@ struct WindowStateRecord {
 };
 extern WindowStateRecord WindowState;
 
-// The program's arguments as main received them; AppMain reads them.
+// The program's arguments as main received them. Set by WinMain; read
+// by AppMain to choose the scene file.
 extern int ProgramArgCount;
 extern char **ProgramArgs;
 
@@ -32,8 +34,9 @@ void PresentSurface();
 // Destroys the window: WM_DESTROY is sent at once. Called by OnClose.
 void DestroyWindow();
 
-// Releases the back buffer and ends the process with the quit code.
-// Called by the pump when it takes the quit message.
+// Ends the process with the quit code. The back buffer is the Field, so
+// there is nothing to release first. Called by the pump when it takes the
+// quit message.
 [[noreturn]] void ExitProgram();
 
 // WndProc's own cases of WM_SIZE (the client size from lParam) and

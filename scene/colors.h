@@ -15,18 +15,21 @@ enum {
 
 // Indexed by cell kind. Set to the defaults at program start; changed only
 // by a colour command of the scene script and by LoadScene of a file
-// without a background picture. A new scene does not reset it.
+// without a background picture. A new scene does not reset it; only
+// ResetColors (tests) does.
 extern ColorValue ColorSet[ColorSetSize];
 
 // Colour of each cell byte in background mode. All zero at start; written
 // by LoadBackground and by LoadScene of a file with a background picture.
 extern ColorValue PaletteColors[PaletteSize];
 
-// 1: the palette is PaletteColors (background mode); 0: ColorSet. Set by
-// LoadBackground and LoadScene; chooses the colour section SaveScene writes.
+// 1: the palette is PaletteColors (background mode); 0: ColorSet. 0 at
+// start; set by LoadBackground and LoadScene, cleared by BuildNewScene when
+// the script changed a colour; survives everything else. Chooses the
+// colour section SaveScene writes.
 extern int BackgroundFlag;
 
-// Back to the program's start state (tests, vorl-sim).
+// Back to the program's start state (tests).
 void ResetColors();
 
 // Makes the six ColorSet colours the palette.

@@ -12,8 +12,9 @@ enum {
 };
 
 // The current scene file. "Default.vorl" at start; set from the command
-// line by AppMain and by a dropped file that loads. Empty: no current
-// scene file, SaveScene writes nothing.
+// line by AppMain, by a dropped file that loads and by vorl-sim; emptied
+// at start-up when the named file exists but is no scene file. Empty: no
+// current scene file, SaveScene writes nothing. Lives to exit.
 extern char SceneFileName[SceneNameSize];
 
 // Writes the scene beside the current file and renames it into place once

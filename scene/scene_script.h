@@ -39,5 +39,7 @@ int LookUpKeyword(const char *tokenText);
 // Carries out one parsed line when its token count fits the command.
 void ExecuteScriptCommand(const int32_t *tokenValues, int tokenCount);
 
-// Set by every colour command carried out during a script run.
+// 0 when a script run starts (BuildNewScene clears it too, for a missing
+// script), 1 once a colour command has been carried out; survives until
+// the next run.
 extern int ColorsChanged;

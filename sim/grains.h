@@ -29,7 +29,7 @@ struct MotionGeneratorRecord {
 };
 extern MotionGeneratorRecord MotionGenerator;
 
-// Puts the generator back into its start state (program start, tests).
+// Puts the generator back into its start state (vorl-sim, tests).
 void ResetMotionGenerator();
 
 // One draw: a += b, b += a; the column is bits 16-19 of the new a.
