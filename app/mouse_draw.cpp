@@ -55,7 +55,9 @@ int32_t OnRightButtonUp(WindowHandle, uint32_t, uint32_t, int32_t)
     return EndDrag(DragEraser);
 }
 
-void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind)
+// Sets the kind bits of the square x - c .. x + c - 1, y - c .. y + c - 1,
+// clipped to the drawing area (rows 1-400, columns 1-334).
+static void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind)
 {
     int32_t left = x - c;
     if (left < GrainLeftColumn)

@@ -17,7 +17,3 @@ int32_t OnLeftButtonUp(WindowHandle window, uint32_t message, uint32_t wParam, i
 int32_t OnRightButtonDown(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t OnRightButtonUp(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t OnMouseMove(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
-
-// Sets the kind bits of the square x - c .. x + c - 1, y - c .. y + c - 1,
-// clipped to the drawing area (rows 1-400, columns 1-334).
-void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind);

@@ -2,7 +2,9 @@
 // the About box's procedure.
 #include "app/system_menu.h"
 #include "app/button_face.h"
+#include "app/menu_ids.h"
 #include "app/settings.h"
+#include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
 #include "res/resources.h"

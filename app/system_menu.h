@@ -2,9 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "display/messages.h"
-#include "display/menu.h"
 #include "display/dialog.h"
-#include "app/menu_ids.h"
 
 // Adds the program's items to the system menu and checks the settings.
 // Called once by AppMain.

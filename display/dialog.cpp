@@ -1,4 +1,5 @@
-// Modal dialogs from the descriptions in res/.
+// Modal dialogs from the descriptions in res/, and the program's one
+// message box.
 #include "display/dialog.h"
 #include "display/platform.h"
 
@@ -13,4 +14,9 @@ int DialogBoxRun(const char *templateName, DialogProc proc)
 void EndDialog(DialogHandle, int result)
 {
     SysEndDialog(result);
+}
+
+void MessageBoxOk(const char *text, const char *caption)
+{
+    SysMessageBox(text, caption);
 }

@@ -77,7 +77,8 @@ void EndShape()
         RequestRepaint();
 }
 
-void PlotCell(int64_t x, int64_t y)
+// Writes the shape's byte into cell (x, y) if it lies in the Field.
+static void PlotCell(int64_t x, int64_t y)
 {
     if (x < 0 || x >= FieldWidth || y < 0 || y >= FieldHeight)
         return;

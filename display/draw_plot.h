@@ -31,8 +31,6 @@ int PenWidthInUse();
 // How far a pen stamp reaches from its centre, in cells.
 int PenReach();
 
-// Writes the shape's byte into cell (x, y) if it lies in the Field.
-void PlotCell(int64_t x, int64_t y);
 // One point of a pen stroke: the cell, or the disc of a wide pen centred
 // on it (an even width takes the extra row above and column left).
 void PlotPenPoint(int64_t x, int64_t y);

@@ -1,7 +1,6 @@
 // Scene files: the whole scene (cells, grains, settings, colours) in one
 // binary file, little-endian, magic "VORL3".
 #pragma once
-#include <cstdint>
 
 enum {
     SceneNameSize = 256,        // 255 characters and the zero

@@ -33,7 +33,7 @@ enum {
     CloseEnd = FieldWidth - 1,
 
     // The schedule's random ranges.
-    LargePatternCount = 4,     // patterns 1-4
+    LargePatternCount = GatePatternCount - 1,  // patterns 1-4
     OpeningCounterMin = 5,     // after a large opening: 5, 6 or 7 more
     OpeningCounterRange = 3,
     AfterOpeningRange = 790,   // the floor closes 11 to 800 frames later

@@ -2,6 +2,7 @@
 // OnSysCommand carries out with their check marks, and the About box.
 #include "app_fixture.h"
 #include "app/button_face.h"
+#include "app/menu_ids.h"
 #include "app/system_menu.h"
 #include "display/platform.h"
 #include "display/window.h"
