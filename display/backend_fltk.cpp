@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include "display/backend_fltk_shared.h"
+#include "display/clock.h"
 #include "display/drop.h"
 #include "display/messages.h"
 #include "display/platform.h"
@@ -19,7 +19,6 @@
 
 // Mouse-message key flags in wParam, as the window system sets them.
 enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x08, MkMiddleButton = 0x10 };
-enum { SizeRestored = 0, SizeMinimized = 1 };
 
 class MainWindowWidget : public Fl_Window {
 public:
@@ -375,9 +374,7 @@ void SysWaitEvents(uint32_t ms)
 
 uint32_t SysTicks()
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
+    return MonotonicMs();
 }
 
 void SysExitProcess(int code)

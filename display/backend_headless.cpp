@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include "display/clock.h"
 #include "display/messages.h"
 #include "display/palette.h"
 #include "display/platform.h"
@@ -35,16 +36,9 @@ void HeadlessPostAt(uint32_t tick, uint32_t message, uint32_t wParam, int32_t lP
     Headless.timed[Headless.timedCount++] = {tick, message, wParam, lParam};
 }
 
-static uint32_t RealTicks()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
-}
-
 uint32_t SysTicks()
 {
-    return Headless.realClock ? RealTicks() : Headless.ticks;
+    return Headless.realClock ? MonotonicMs() : Headless.ticks;
 }
 
 // Has the clock reached tick? Signed distance, so the wrap of the tick
@@ -86,8 +80,6 @@ void SysUpdateWindow()
         SendWindowMessage(WM_PAINT, 0, 0);
     }
 }
-
-enum { SizeMinimized = 1 };
 
 void SysMinimizeWindow()
 {

@@ -42,6 +42,12 @@ enum {
     SC_KEYMENU = 0xF100     // open the system menu (keyboard)
 };
 
+// How the window's size changed (wParam of WM_SIZE).
+enum {
+    SizeRestored = 0,
+    SizeMinimized = 1
+};
+
 // Virtual-key codes that arrive in WM_KEYDOWN.
 enum {
     VK_LEFT = 0x25,

@@ -7,18 +7,16 @@
 #include "sim/field.h"
 #include "sim/grains.h"
 
-enum {
-    ReservoirBottom = ReservoirFloorRow + 1,  // the box covers rows 0-59
-    EntryEmpty = 0,
-    EntryWall = 1
-};
+// Drawing in palette entry k writes the cell byte k: the entries of
+// KindEmpty and KindWall give empty cells and walls of shade 0.
+enum { ReservoirBottom = ReservoirFloorRow + 1 };  // the box covers rows 0-59
 
 void BuildNewScene()
 {
     // 1. Every cell empty, shade 0.
-    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline | DrawFill, PaletteColor(EntryEmpty));
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline | DrawFill, PaletteColor(KindEmpty));
     // 2. The reservoir's outline; its bottom edge is the floor the gate cuts.
-    DrawBox(0, 0, FieldWidth, ReservoirBottom, DrawOutline, PaletteColor(EntryWall));
+    DrawBox(0, 0, FieldWidth, ReservoirBottom, DrawOutline, PaletteColor(KindWall));
     // 3. The grains; they enter the cells as they move.
     LayOutGrains();
     // 4. The script's shapes and colours.
@@ -30,7 +28,7 @@ void BuildNewScene()
     if (ColorsChanged)
         BackgroundFlag = 0;
     // 5. The border, whatever the script drew there.
-    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(EntryWall));
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
     // 6. The picture, when both its files are there; it sets the flag.
     LoadBackground();
 }

@@ -10,8 +10,6 @@ GateScheduleRecord GateSchedule = { GateStartFrameCounter, GateStartOpeningCount
 
 enum {
     GateRow = ReservoirFloorRow,
-    PaletteEmpty = 0,  // drawing in palette entry 0 writes byte 0: empty
-    PaletteWall = 1,   // entry 1 writes byte 1: wall
 
     // Pattern 0: a small cut from column 82, 3 to 9 cells long.
     SmallCutLeft = 82,
@@ -54,15 +52,18 @@ void ResetGateSchedule()
     GateSchedule.openingCounter = GateStartOpeningCounter;
 }
 
+// Drawing in palette entry k writes the cell byte k, so the entries of
+// KindEmpty and KindWall cut and wall up the floor.
+
 // A line covers its first cell up to, not including, its end cell.
 static void CutFloor(int left, int end)
 {
-    DrawLine(left, GateRow, end, GateRow, PaletteColor(PaletteEmpty));
+    DrawLine(left, GateRow, end, GateRow, PaletteColor(KindEmpty));
 }
 
 static void CutCell(int x)
 {
-    DrawPixel(x, GateRow, PaletteColor(PaletteEmpty));
+    DrawPixel(x, GateRow, PaletteColor(KindEmpty));
 }
 
 void OpenGate(int pattern)
@@ -95,7 +96,7 @@ void OpenGate(int pattern)
 
 void CloseGate()
 {
-    DrawLine(CloseLeft, GateRow, CloseEnd, GateRow, PaletteColor(PaletteWall));
+    DrawLine(CloseLeft, GateRow, CloseEnd, GateRow, PaletteColor(KindWall));
 }
 
 // The order of the random draws is part of the behaviour: a small opening
