@@ -1,3 +1,4 @@
+// The button-face brush of the About box.
 #include "app/button_face.h"
 
 BrushRecord ButtonFaceBrush;

@@ -86,6 +86,7 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
         return 0;
     int32_t x = PointParamX(lParam);
     int32_t y = PointParamY(lParam);
+    // Sizes 0, 1 and 2 stamp squares of 2, 6 and 10 cells (half-size c).
     uint8_t kind;
     int32_t c;
     if (Drag.state == DragPen) {

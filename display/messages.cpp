@@ -106,10 +106,10 @@ static bool HandleOwnCase(uint32_t message, uint32_t wParam, int32_t lParam)
         QueueKey((uint8_t)(wParam & 0xFF));
         return true;
     case WM_LBUTTONDOWN:
-        QueueClick(lParam, 1);
+        QueueClick(lParam, ClickLeft);
         return true;
     case WM_RBUTTONDOWN:
-        QueueClick(lParam, 2);
+        QueueClick(lParam, ClickRight);
         return true;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:

@@ -121,10 +121,10 @@ extern PumpRecord Pump;
 // Key and click rings that WndProc fills for polling programs. 256 slots,
 // 255 usable; a full ring drops the new entry. Wiped by ResetMessages;
 // this program never reads them, so they stay full once filled.
-enum { InputRingSize = 256 };
+enum { InputRingSize = 256, ClickLeft = 1, ClickRight = 2 };
 struct ClickRecord {
     int32_t x, y;
-    int32_t button;  // 1 left, 2 right
+    int32_t button;  // ClickLeft or ClickRight
 };
 struct KeyRingRecord {
     uint8_t keys[InputRingSize];

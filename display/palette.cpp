@@ -23,7 +23,7 @@ int AddPaletteColor(ColorValue color)
 {
     if (Palette.entryCount >= PaletteSize || !Palette.building)
         return 1;
-    Palette.tableCopy[Palette.entryCount] = color & 0xFFFFFF;
+    Palette.tableCopy[Palette.entryCount] = color & ColorRgbBits;
     Palette.entryCount++;
     return 0;
 }

@@ -14,7 +14,7 @@ inline int ColorRed(ColorValue c) { return c & 255; }
 inline int ColorGreen(ColorValue c) { return (c >> 8) & 255; }
 inline int ColorBlue(ColorValue c) { return (c >> 16) & 255; }
 
-enum { PaletteSize = 256, PaletteRelativeFlag = 0x02000000 };
+enum { PaletteSize = 256, PaletteRelativeFlag = 0x02000000, ColorRgbBits = 0xFFFFFF };
 
 // Rebuilt whole by each BeginPalette / FinishPalette pair; lives to exit.
 // The colour table copy and the back buffer's colour table are never

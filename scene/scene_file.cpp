@@ -10,7 +10,9 @@
 #include "scene/file_replace.h"
 #include "app/settings.h"
 #include "sim/field.h"
+#include "sim/frames.h"
 #include "sim/grains.h"
+#include "sim/motion_rules.h"
 
 enum {
     SceneMagicSize = 5,
@@ -31,8 +33,8 @@ enum {
     SizeBits = 4,
     SizeMask = 15,
     MaxToolSize = 2,          // pen and eraser: 0-2
-    MaxSpeed = 9,             // 0-4 from the menu, 5-9 paced by the frame cycle
-    MaxSandKind = 4
+    MaxSpeed = SpeedCount - 1,  // 0-4 from the menu, 5-9 paced by the frame cycle
+    MaxSandKind = SandKindCount - 1
 };
 
 static const char SceneMagic[] = "VORL3";
@@ -110,7 +112,7 @@ static size_t BuildSceneImage(int count)
     memcpy(b, SceneHeaderText, SceneHeaderSize);
     if (BackgroundFlag == 1)
         b[SceneMarkerOffset] = BackgroundMarker;
-    b[SceneSizesOffset] = (uint8_t)(Settings.eraserSize * 16 + Settings.penSize);
+    b[SceneSizesOffset] = (uint8_t)(Settings.eraserSize * (1 << SizeBits) + Settings.penSize);
     PutInt16(b + SceneWidthOffset, FieldWidth);
     PutInt16(b + SceneHeightOffset, FieldHeight);
     PutInt16(b + SceneCountOffset, count);
