@@ -104,8 +104,10 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
         StampSquare((Drag.lastX + x) / 2, (Drag.lastY + y) / 2, c, kind);
     Drag.lastX = x;
     Drag.lastY = y;
-    // The border frame is drawn in palette colour 1, the wall byte, around
-    // the whole field.
+    // The border frame is walled up again after every stamp, so that the
+    // step can go on relying on a wall all round the field whatever a
+    // stroke did. Drawing on the window stays off: the next present shows
+    // the stroke.
     DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
     SetDrawOnWindow(0);
     return 0;

@@ -107,8 +107,9 @@ void WaitMs(int32_t n);
 // holds with it while the speed is "Stop", so that holding costs nothing.
 void WaitForEvents(uint32_t maxMs);
 
-// Pump state, for the tests and the frame cycle. Wiped by ResetMessages;
-// lives to exit.
+// Pump state, kept by the pump and the waits; ExitProgram takes the exit
+// code from it, the tests read the rest. Wiped by ResetMessages; lives to
+// exit.
 struct PumpRecord {
     uint32_t pumpTick;   // end of the last PumpEvents or WaitMs
     uint32_t frameTick;  // end of the last WaitMs

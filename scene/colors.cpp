@@ -13,7 +13,8 @@ static const ColorValue DefaultColorSet[ColorSetSize] = {
     0x0000A0   // sand 2 B: 160, 0, 0
 };
 
-// Defaults at program start; changed by script colour commands and by
+// Defaults at program start (the values of DefaultColorSet, which
+// ResetColors copies back); changed by script colour commands and by
 // loading a scene without a background picture; survives new scenes.
 ColorValue ColorSet[ColorSetSize] = {
     0x000000, 0x40A0C8, 0xDCF000, 0xC8A000, 0x0000FF, 0x0000A0
