@@ -135,7 +135,7 @@ void SysPollEvents()
     uint32_t now = SysTicks();
     int kept = 0;
     for (int i = 0; i < Headless.timedCount; i++) {
-        const HeadlessTimedMessage &t = Headless.timed[i];
+        const HeadlessTimedRecord &t = Headless.timed[i];
         if (TickReached(t.tick, now))
             PostWindowMessage(t.message, t.wParam, t.lParam);
         else

@@ -9,7 +9,9 @@ enum {
     DrawFill = 2      // mode bit 1: fill with the brush
 };
 
+// Returns the colour the cell now shows, -1 outside the Field.
 int DrawPixel(int x, int y, ColorValue color);
+// From (x1, y1) to just before (x2, y2); a wider pen includes the end.
 void DrawLine(int x1, int y1, int x2, int y2, ColorValue color);
 void DrawBox(int left, int top, int right, int bottom, int mode, ColorValue color);
 void DrawEllipse(int left, int top, int right, int bottom, int mode, ColorValue color);

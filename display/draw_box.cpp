@@ -9,7 +9,7 @@
 void DrawBox(int left, int top, int right, int bottom, int mode, ColorValue color)
 {
     BeginShape(mode, color);
-    ShapeBox box;
+    ShapeBoxRecord box;
     if (OrderCorners(left, top, right, bottom, &box)) {
         int64_t l = box.left, t = box.top, r = box.right, b = box.bottom;
         if (mode & DrawFill) {

@@ -65,7 +65,7 @@ static void TraceEllipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Ellipse
 void DrawEllipse(int left, int top, int right, int bottom, int mode, ColorValue color)
 {
     BeginShape(mode, color);
-    ShapeBox box;
+    ShapeBoxRecord box;
     if (OrderCorners(left, top, right, bottom, &box) && box.right - box.left <= MaxEllipseSide &&
         box.bottom - box.top <= MaxEllipseSide) {
         int64_t l = box.left, t = box.top, r = box.right, b = box.bottom;

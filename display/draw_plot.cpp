@@ -37,7 +37,7 @@ static void MakePenDisc(int width)
     Shape.discWidth = width;
 }
 
-bool OrderCorners(int left, int top, int right, int bottom, ShapeBox *box)
+bool OrderCorners(int left, int top, int right, int bottom, ShapeBoxRecord *box)
 {
     box->left = left < right ? left : right;
     box->right = left < right ? right : left;

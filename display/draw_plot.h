@@ -20,11 +20,11 @@ void EndShape();
 // The cells of a box or ellipse, corners put in order as the window
 // system does (right < left or bottom < top swapped); right and bottom
 // are exclusive.
-struct ShapeBox {
+struct ShapeBoxRecord {
     int64_t left, top, right, bottom;
 };
 // False when the box has no width or no height.
-bool OrderCorners(int left, int top, int right, int bottom, ShapeBox *box);
+bool OrderCorners(int left, int top, int right, int bottom, ShapeBoxRecord *box);
 
 // The pen in use: 1 for widths 0 and 1 and for negative widths.
 int PenWidthInUse();

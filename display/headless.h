@@ -7,7 +7,7 @@
 
 enum { HeadlessTimedMessages = 64 };
 
-struct HeadlessTimedMessage {
+struct HeadlessTimedRecord {
     uint32_t tick;  // delivered once the clock reaches this
     uint32_t message;
     uint32_t wParam;
@@ -43,7 +43,7 @@ struct HeadlessRecord {
     int exitCode;            // -1 until SysExitProcess
     uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit
     int timedCount;
-    HeadlessTimedMessage timed[HeadlessTimedMessages];
+    HeadlessTimedRecord timed[HeadlessTimedMessages];
 };
 // Wiped by HeadlessReset (tests, vorl-sim; SysOpenDisplay does it when
 // nobody has); lives to exit.

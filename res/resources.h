@@ -18,11 +18,11 @@ enum {
     TextSandBase = 50
 };
 
-struct StringTableEntry {
+struct StringTableRecord {
     int id;
     const char *text;
 };
-extern const StringTableEntry StringTable[];
+extern const StringTableRecord StringTable[];
 extern const int StringTableCount;
 
 #define WINDOW_CLASS_NAME "VORL3"

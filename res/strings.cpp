@@ -1,7 +1,7 @@
 // The string table: the texts of the system menu and the window title.
 #include "res/resources.h"
 
-const StringTableEntry StringTable[] = {
+const StringTableRecord StringTable[] = {
     {TextPen, "Pen"},
     {TextEraser, "Eraser"},
     {TextSpeed, "Speed"},
