@@ -12,25 +12,13 @@
 #include <system_error>
 #include <filesystem>
 
-static const char DefaultSceneFile[] = "Default.vorl";
-
 // Whether the current name came from the command line. Set by
 // ChooseSceneFile; read once at start-up by LoadStartScene.
 static bool NameFromCommandLine;
 
-// Copies name into SceneFileName when it fits whole; false otherwise.
-static bool SetSceneFileName(const char *name)
-{
-    size_t length = strlen(name);
-    if (length >= SceneNameSize)
-        return false;
-    memcpy(SceneFileName, name, length + 1);
-    return true;
-}
-
 void ChooseSceneFile(int argc, char **argv)
 {
-    SetSceneFileName(DefaultSceneFile);
+    SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
     NameFromCommandLine = false;
     if (argc != 2 || argv == nullptr || argv[1] == nullptr)
         return;
@@ -38,7 +26,7 @@ void ChooseSceneFile(int argc, char **argv)
     // another file.
     if (!SetSceneFileName(argv[1])) {
         fprintf(stderr, "vorl: the file name is longer than %d characters; using %s\n",
-                SceneNameSize - 1, DefaultSceneFile);
+                SceneNameSize - 1, DEFAULT_SCENE_FILE_NAME);
         return;
     }
     NameFromCommandLine = true;

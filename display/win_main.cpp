@@ -19,7 +19,6 @@ int WinMain(int argc, char **argv)
     if (!SysOpenDisplay())
         return 1;
     SysCreateWindow(LoadText(TextTitle), WINDOW_CLASS_NAME, ICON_NAME);
-    WindowState.created = 1;
     if (!SysCreateBackBuffer()) {
         MessageBoxOk("ERROR", "ERROR");
         return 0;

@@ -10,7 +10,6 @@ enum { ClientWidth = 336, ClientHeight = 402 };
 // and clientHeight come from the last WM_SIZE (0 until the first; 0 x 0
 // while minimised).
 struct WindowStateRecord {
-    int created;
     int destroyed;
     int clientWidth;
     int clientHeight;

@@ -43,7 +43,16 @@ static const char BackgroundMarker = 'B';
 
 // The current scene file; "Default.vorl" at start. Set by AppMain from the
 // command line, by a dropped file that loads and by vorl-sim; lives to exit.
-char SceneFileName[SceneNameSize] = "Default.vorl";
+char SceneFileName[SceneNameSize] = DEFAULT_SCENE_FILE_NAME;
+
+bool SetSceneFileName(const char *name)
+{
+    size_t length = strlen(name);
+    if (length >= SceneNameSize)
+        return false;
+    memcpy(SceneFileName, name, length + 1);
+    return true;
+}
 
 // The image of one scene file while it is read or written; only its use
 // inside one LoadScene or SaveScene matters.

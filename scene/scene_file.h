@@ -10,11 +10,19 @@ enum {
     ScenePaletteBytes = 1024
 };
 
+// The scene file used when none is named.
+#define DEFAULT_SCENE_FILE_NAME "Default.vorl"
+
 // The current scene file. "Default.vorl" at start; set from the command
 // line by AppMain, by a dropped file that loads and by vorl-sim; emptied
 // at start-up when the named file exists but is no scene file. Empty: no
 // current scene file, SaveScene writes nothing. Lives to exit.
 extern char SceneFileName[SceneNameSize];
+
+// Copies name into SceneFileName when it fits whole with its zero; false,
+// with SceneFileName unchanged, when it does not: cut, it would name
+// another file.
+bool SetSceneFileName(const char *name);
 
 // Writes the scene beside the current file and renames it into place once
 // every byte is written and flushed. Returns 1 on success, 0 when nothing

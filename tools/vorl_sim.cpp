@@ -123,11 +123,10 @@ static void ParseOptions(int argc, char **argv)
 }
 
 // The scene file name holds 255 characters; a longer name is refused, not cut.
-static void SetSceneFileName(const char *name)
+static void UseSceneFile(const char *name)
 {
-    if (strlen(name) >= sizeof SceneFileName)
+    if (!SetSceneFileName(name))
         Fail(name, "name longer than 255 characters", "");
-    snprintf(SceneFileName, sizeof SceneFileName, "%s", name);
 }
 
 static long long NowNs()
@@ -150,7 +149,7 @@ static void StartUp()
     ResetGateSchedule();
     UseColorSet();
     if (Options.scene) {
-        SetSceneFileName(Options.scene);
+        UseSceneFile(Options.scene);
         if (!LoadScene())
             Fail(Options.scene, "cannot load", SceneFailureReason());
     } else {
@@ -250,7 +249,7 @@ int main(int argc, char **argv)
     if (Options.bench)
         PrintBench(elapsed);
     if (Options.save) {
-        SetSceneFileName(Options.save);
+        UseSceneFile(Options.save);
         if (!SaveScene())
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
