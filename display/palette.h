@@ -28,10 +28,17 @@ struct PaletteRecord {
 };
 extern PaletteRecord Palette;
 
+// A palette is built whole: BeginPalette, one AddPaletteColor per entry
+// from 0 up, FinishPalette. UseColorSet and UsePaletteColors (scene/) do
+// it at start-up, for a new scene's script or picture and for a loaded
+// scene.
 void BeginPalette();
 int AddPaletteColor(ColorValue color);  // 0 added, 1 refused
 int FinishPalette();                    // 0 installed, 1 nothing to install
-ColorValue PaletteColor(int index);     // palette-relative colour of entry index
+
+// The palette-relative colour of entry index: drawing in it writes the
+// cell byte index. The gate, the new scene, the script and the pen use it.
+ColorValue PaletteColor(int index);
 
 // Called at the end of every PumpEvents and WaitMs.
 void RealizePendingPalette();

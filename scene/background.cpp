@@ -113,12 +113,8 @@ void LoadBackground()
     ReadShadeColors(pal, shades);
     fclose(pal);
 
-    BeginPalette();
-    for (int j = 0; j < PaletteSize; j++) {
-        ColorValue color = ComposeColor(j & CellKindMask, shades[j >> CellShadeShift]);
-        AddPaletteColor(color);
-        PaletteColors[j] = color;
-    }
-    FinishPalette();
+    for (int j = 0; j < PaletteSize; j++)
+        PaletteColors[j] = ComposeColor(j & CellKindMask, shades[j >> CellShadeShift]);
+    UsePaletteColors();
     BackgroundFlag = 1;
 }

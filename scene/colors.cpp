@@ -45,6 +45,14 @@ void UseColorSet()
     FinishPalette();
 }
 
+void UsePaletteColors()
+{
+    BeginPalette();
+    for (int j = 0; j < PaletteSize; j++)
+        AddPaletteColor(PaletteColors[j]);
+    FinishPalette();
+}
+
 static int BlendChannel(int a, int b, int weightA, int weightB)
 {
     return (weightA * a + weightB * b) / (weightA + weightB);

@@ -35,6 +35,9 @@ void ResetColors();
 // Makes the six ColorSet colours the palette.
 void UseColorSet();
 
+// Makes the 256 PaletteColors the palette (background mode).
+void UsePaletteColors();
+
 // Weighted mean per channel, rounded down; weights positive.
 ColorValue BlendColor(ColorValue a, ColorValue b, int weightA, int weightB);
 

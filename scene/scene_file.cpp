@@ -257,14 +257,10 @@ static void ApplyScene()
     for (int i = 0; i < count; i++)
         ParticleList.entries[i] = (int32_t)GetUint32(grains + SceneGrainBytes * i);
     ParticleList.count = (int16_t)count;
-    if (background) {
-        BeginPalette();
-        for (int j = 0; j < PaletteSize; j++)
-            AddPaletteColor(PaletteColors[j]);
-        FinishPalette();
-    } else {
+    if (background)
+        UsePaletteColors();
+    else
         UseColorSet();
-    }
     MarkSettings(true);
 }
 
