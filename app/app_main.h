@@ -6,5 +6,6 @@
 
 // Everything AppMain does before the frame cycle: the window shown, the
 // settings, the menu, the handlers, the motion tables, the random seed, the
-// palette and the first scene, presented.
+// palette and the first scene, presented. Tests run it alone, without the
+// endless frame cycle.
 void StartUp();

@@ -34,15 +34,20 @@ struct MenuRecord {
 // (SC_MINIMIZE) and "Close" (SC_CLOSE); kept for the whole run.
 MenuHandle SystemMenu();
 
+// Building: BuildSystemMenu makes its popups and appends every item once at
+// start-up; a full menu or table drops what does not fit.
 MenuHandle MenuCreatePopup();  // 0 when no menu is left
 void MenuAppendItem(MenuHandle menu, int id, const char *text);
 void MenuAppendSeparator(MenuHandle menu);
 void MenuAppendPopup(MenuHandle menu, MenuHandle popup, const char *text);
 
 // By command id, searching the popups too. Unknown ids change nothing.
+// Called by the menu commands and by MarkSettings (start-up, LoadScene).
 void MenuCheckItem(MenuHandle menu, int id, bool checked);
 bool MenuItemChecked(MenuHandle menu, int id);
 
+// A menu's items, null for an unknown handle. The backends build their
+// popup from it each time the menu opens.
 const MenuRecord *MenuContents(MenuHandle menu);
 
 // Runs the system menu as a modal popup and, once it has closed, posts

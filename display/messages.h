@@ -79,7 +79,8 @@ void RegisterMessageHandler(uint32_t message, MessageHandler handler);
 int32_t WndProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 
 // What the platform does with a message nobody handled (close, minimise,
-// opening the system menu, ...).
+// opening the system menu, ...). Called by WndProc, and by OnSysCommand
+// for the system commands the program leaves alone.
 int32_t DefaultWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 
 // Queues a message for the next PumpEvents or WaitMs. Called by the
