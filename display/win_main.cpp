@@ -11,6 +11,10 @@
 
 static const ColorValue White = 0xFFFFFF;
 
+// Set once by WinMain; lives to exit.
+int ProgramArgCount;
+char **ProgramArgs;
+
 int WinMain(int argc, char **argv)
 {
     ProgramArgCount = argc;

@@ -5,8 +5,6 @@
 #include "display/platform.h"
 
 WindowStateRecord WindowState;
-int ProgramArgCount;
-char **ProgramArgs;
 
 void StoreClientSize(int32_t lParam)
 {
