@@ -104,10 +104,10 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
         StampSquare((Drag.lastX + x) / 2, (Drag.lastY + y) / 2, c, kind);
     Drag.lastX = x;
     Drag.lastY = y;
-    // The border frame is walled up again after every stamp, so that the
-    // step can go on relying on a wall all round the field whatever a
-    // stroke did. Drawing on the window stays off: the next present shows
-    // the stroke.
+    // Every drawing move also redraws the border frame as plain wall. The
+    // stamps never reach the frame; what the redraw changes is a picture's
+    // shade on it, since drawing in a palette colour replaces whole bytes.
+    // Drawing on the window stays off: the next present shows it all.
     DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
     SetDrawOnWindow(0);
     return 0;
