@@ -9,6 +9,7 @@
 #include <ctime>
 #include <png.h>
 #include <unistd.h>
+#include "app/menu_ids.h"
 #include "app/settings.h"
 #include "display/draw.h"
 #include "display/headless.h"
@@ -27,7 +28,7 @@ enum {
     ExitFailed = 1,
     ExitUsage = 2,
     MaxSandKindOption = SandKindCount - 1,
-    MaxSpeedOption = 4,          // the menu's speeds; 5-9 come only from files
+    MaxSpeedOption = SpeedItemCount - 1,  // the menu's speeds; 5-9 come only from files
     ProgressAfterNs = 1000000000,
     ProgressEveryNs = 100000000,
     NsPerSecond = 1000000000
