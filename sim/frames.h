@@ -4,10 +4,12 @@
 enum { SpeedCount = 10 };  // 0-4 from the menu, 5-9 only from scene files
 
 // Milliseconds between frames for a speed; 0 for "Stop" and "No wait".
+// RunFrames waits this long after each frame.
 int FrameDelay(int speed);
 
 // One frame of the simulation: the step with the current sand kinds and
-// count, then (when runGate) the gate schedule.
+// count, then (when runGate) the gate schedule. Called by RunFrames, and
+// by vorl-sim and the benchmarks, which run frames without the window.
 void RunSimulationFrame(bool runGate);
 
 // The endless frame cycle: step, gate, pump, present, hold while stopped,
