@@ -5,7 +5,6 @@
 #include "app/button_face.h"
 #include "app/scene_select.h"
 #include "display/drop.h"
-#include "display/window.h"
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>

@@ -5,7 +5,6 @@
 #include "app/menu_ids.h"
 #include "app/system_menu.h"
 #include "display/platform.h"
-#include "display/window.h"
 #include "res/resources.h"
 #include "scene/scene_file.h"
 #include <set>
