@@ -3,11 +3,13 @@
 #include "display/palette.h"
 #include "display/palette_match.h"
 #include "display/palette_realize.h"
+#include "sim/field.h"
 
 // Zero at start: no palette, nothing under construction, and every entry of
-// both tables black. Entries that no palette has written stay black, and
-// PaletteColor of such an entry is 0x02000000. Rebuilt by each
-// BeginPalette / FinishPalette pair; the tables are never cleared.
+// both tables black. Rebuilt by each BeginPalette / FinishPalette pair; an
+// entry, once written, keeps its colour until a palette writes it again.
+// Entries that no palette has written show the colour of their cell kind
+// (see ShowUnwrittenEntries); PaletteColor of such an entry is 0x02000000.
 PaletteRecord Palette;
 
 void BeginPalette()
@@ -28,6 +30,19 @@ int AddPaletteColor(ColorValue color)
     return 0;
 }
 
+// A cell byte that no palette has a colour for shows the colour of its
+// kind (bits 0-2), shade ignored: a picture's shades merged into the cells
+// without its colours ("bg.raw" found, "bg.pal" missing) then leave walls
+// and grains visible in the six base colours instead of a black field.
+// Kinds that have no colour either show black.
+static void ShowUnwrittenEntries()
+{
+    for (int i = Palette.writtenCount; i < PaletteSize; i++) {
+        int kind = i & CellKindMask;
+        Palette.backBufferColors[i] = kind < Palette.writtenCount ? Palette.tableCopy[kind] : 0;
+    }
+}
+
 int FinishPalette()
 {
     if (!Palette.building)
@@ -35,6 +50,9 @@ int FinishPalette()
     Palette.building = 0;
     for (int i = 0; i < Palette.entryCount; i++)
         Palette.backBufferColors[i] = Palette.tableCopy[i];
+    if (Palette.entryCount > Palette.writtenCount)
+        Palette.writtenCount = Palette.entryCount;
+    ShowUnwrittenEntries();
     InstallLogicalPalette();
     return 0;
 }

@@ -24,6 +24,7 @@ struct PaletteRecord {
     int building;                     // between BeginPalette and FinishPalette
     ColorValue tableCopy[PaletteSize];     // colours as they are added
     ColorValue backBufferColors[PaletteSize]; // what each cell byte shows as
+    int32_t writtenCount;             // entries below it were written by some palette
     int realizePending;               // set by WM_PALETTEISCHANGING
 };
 extern PaletteRecord Palette;

@@ -106,6 +106,9 @@ TEST_F(Background, RawBytesSetShadesByOr)
     // No "bg.pal": the shades stay, palette and flag do not change.
     EXPECT_EQ(BackgroundFlag, 0);
     EXPECT_EQ(Palette.entryCount, 6);
+    // The shaded cells still show their kind's colour, not black.
+    EXPECT_EQ(Palette.backBufferColors[Field[0]], ColorSet[ColorWall]);
+    EXPECT_EQ(Palette.backBufferColors[Field[4]], ColorSet[ColorSand1A]);
 }
 
 TEST_F(Background, NothingWithoutRaw)

@@ -52,12 +52,22 @@ TEST_F(PaletteTest, SixColoursFillTheLowEntriesOnly)
     }
 }
 
-TEST_F(PaletteTest, EntriesNoPaletteWroteAreBlack)
+TEST_F(PaletteTest, EntriesNoPaletteWroteShowTheColourOfTheirKind)
 {
     InstallPalette(6, 0x100);
-    for (int i = 6; i < PaletteSize; i++)
-        EXPECT_EQ(Palette.backBufferColors[i], Black);
+    for (int i = 6; i < PaletteSize; i++) {
+        int kind = i & 7;
+        EXPECT_EQ(Palette.backBufferColors[i], kind < 6 ? 0x100u + kind : Black) << i;
+    }
     EXPECT_EQ(PaletteColor(200), (ColorValue)PaletteRelativeFlag);
+
+    // A later six-colour palette recolours them; what a larger palette
+    // wrote keeps its own colour.
+    InstallPalette(16, Marker);
+    InstallPalette(6, 0x200);
+    EXPECT_EQ(Palette.backBufferColors[9], Marker + 9);
+    EXPECT_EQ(Palette.backBufferColors[17], 0x201u);         // kind 1
+    EXPECT_EQ(Palette.backBufferColors[22], Marker + 6);     // as byte 6 shows
 }
 
 TEST_F(PaletteTest, The257thColourIsRefused)

@@ -82,6 +82,7 @@ protected:
         ResetSettings();
         SetDrawOnWindow(0);
         SetPenWidth(0);
+        memset(&Palette, 0, sizeof Palette);  // no palette yet, as at start
         UseColorSet();
         memset(Field, 0, sizeof Field);
         memset(&ParticleList, 0, sizeof ParticleList);
