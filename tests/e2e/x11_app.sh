@@ -49,11 +49,7 @@ start_vorl() {
 
 # Waits for the program to end and checks that it ended with 0.
 wait_exit() {
-    for _ in $(seq 100); do
-        kill -0 "$vorl_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$vorl_pid" 2>/dev/null && fail "the program did not end"
+    wait_gone "$vorl_pid" || fail "the program did not end"
     code=0
     wait "$vorl_pid" || code=$?
     vorl_pid=""

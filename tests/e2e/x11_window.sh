@@ -48,11 +48,7 @@ start_probe() {
 
 # Waits for the probe to end; sets status to its exit status.
 wait_probe() {
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_gone "$pid" 50; then
         kill "$pid"
         status="still running"
         return

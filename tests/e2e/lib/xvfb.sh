@@ -1,4 +1,5 @@
-# An X server of the test's own, for the scripts that need a real window.
+# Helpers of the scripts that need a real window: an X server of the
+# test's own, and waiting for a process to end.
 # Sourced; not a test itself.
 
 # Starts Xvfb (800 x 600, 24 bits) on a display number that it picks
@@ -15,4 +16,15 @@ start_xvfb() {
     [ -s "$dir/xvfb-display" ] || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")"; return 1; }
     export DISPLAY=":$(head -n 1 "$dir/xvfb-display")"
     xdpyinfo >/dev/null 2>&1 || { echo "cannot reach $DISPLAY"; return 1; }
+}
+
+# Waits up to $2 tenths of a second (default 100) for process $1 to end.
+# Returns 1 when it is still running.
+wait_gone() {
+    local pid=$1 tenths=${2:-100}
+    for _ in $(seq "$tenths"); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$pid" 2>/dev/null
 }
