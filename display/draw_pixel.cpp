@@ -1,7 +1,7 @@
 // One cell in one colour.
 #include "display/draw.h"
 #include "display/palette_match.h"
-#include "display/palette_realize.h"
+#include "display/platform.h"
 #include "sim/field.h"
 
 // Returns the colour the cell now shows, or -1 when (x, y) lies outside
@@ -13,6 +13,6 @@ int DrawPixel(int x, int y, ColorValue color)
     uint8_t byte = MatchColorIndex(color);
     Field[CellOffset(x, y)] = byte;
     if (DrawState.drawOnWindow)
-        RequestRepaint();  // no window DC to set the pixel on: repaint instead
+        SysInvalidate();  // no window DC to set the pixel on: repaint instead
     return (int)Palette.backBufferColors[byte];
 }

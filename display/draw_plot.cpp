@@ -4,7 +4,7 @@
 #include <cstring>
 #include "display/draw.h"
 #include "display/palette_match.h"
-#include "display/palette_realize.h"
+#include "display/platform.h"
 #include "sim/field.h"
 
 // The shape being drawn and its pen disc. Set by BeginShape for each
@@ -74,7 +74,7 @@ void EndShape()
     // There is no window device context to draw on: a repaint shows the
     // shape just written into the Field instead.
     if (DrawState.drawOnWindow)
-        RequestRepaint();
+        SysInvalidate();
 }
 
 // Writes the shape's byte into cell (x, y) if it lies in the Field.

@@ -5,11 +5,6 @@
 
 RealizedPaletteRecord RealizedPalette;
 
-void RequestRepaint()
-{
-    SysInvalidate();
-}
-
 void InstallLogicalPalette()
 {
     RealizedPalette.logicalCount = Palette.entryCount;
@@ -42,7 +37,7 @@ int RealizeWindowPalette()
 static void RealizeAndRepaint()
 {
     if (RealizeWindowPalette() > 0)
-        RequestRepaint();
+        SysInvalidate();
 }
 
 void RealizePendingPalette()

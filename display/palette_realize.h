@@ -23,9 +23,6 @@ extern RealizedPaletteRecord RealizedPalette;
 void InstallLogicalPalette();
 // BeginPalette: the window goes back to the default palette.
 void ReleaseLogicalPalette();
-// Asks the backend for a WM_PAINT of the whole window (SysInvalidate):
-// after a realising that changed colours, and for drawing on the window.
-void RequestRepaint();
 // Realises the selected palette; returns how many entries changed since
 // the last realising (0 while the default palette is selected).
 int RealizeWindowPalette();

@@ -46,9 +46,9 @@ void SysDestroyWindow();
 // and by PaintWindow for each WM_PAINT.
 void SysBlit(int width, int height);
 
-// Asks for a WM_PAINT of the whole client area (InvalidateRect). Called by
-// RequestRepaint: after a realising that changed colours, and after each
-// drawing while drawing on the window is on.
+// Asks for a WM_PAINT of the whole client area (InvalidateRect). Called
+// by the palette after a realising that changed colours, and by the
+// drawing primitives after each shape while drawing on the window is on.
 void SysInvalidate();
 
 // Dropped files become WM_DROPFILES while accepted (DragAcceptFiles).
