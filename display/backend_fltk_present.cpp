@@ -17,11 +17,18 @@
 
 enum { BytesPerPixel = 4 };
 
+// Where one colour channel goes in a pixel of the visual.
+struct ChannelFormat {
+    int shift;  // position of the channel's lowest bit
+    int bits;   // the channel's width
+};
+
 // Made at the first present; lives to exit (the shared segment is marked
 // for removal at once, so it goes with the process).
 static struct {
     int tried;
     XImage *image;         // shared with the X server; null: not available
+    ChannelFormat red, green, blue;  // of the shared image's visual
     XShmSegmentInfo segment;
     int attachFailed;
     // Without shared memory: red, green, blue, unused per cell, for FLTK.
@@ -49,6 +56,20 @@ static bool SharedFormatUsable(const XImage *image)
     return image->bits_per_pixel == 32 && image->bytes_per_line >= FieldWidth * BytesPerPixel &&
            (image->byte_order == LSBFirst) == hostLittle && fl_visual->c_class == TrueColor &&
            visual->red_mask && visual->green_mask && visual->blue_mask;
+}
+
+static ChannelFormat FormatOfMask(unsigned long mask)
+{
+    ChannelFormat format = {0, 0};
+    while (!(mask & 1)) {
+        mask >>= 1;
+        format.shift++;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        format.bits++;
+    }
+    return format;
 }
 
 static void StartSharedImage()
@@ -87,33 +108,27 @@ static void StartSharedImage()
         return;
     }
     Present.image = image;
+    Present.red = FormatOfMask(fl_visual->visual->red_mask);
+    Present.green = FormatOfMask(fl_visual->visual->green_mask);
+    Present.blue = FormatOfMask(fl_visual->visual->blue_mask);
 }
 
-// The pixel value of a colour in a channel mask of the visual.
-static uint32_t Channel(int value, unsigned long mask)
+// The pixel value of an 8-bit channel value.
+static uint32_t Channel(int value, ChannelFormat format)
 {
-    int shift = 0, bits = 0;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        shift++;
-    }
-    while (mask & 1) {
-        mask >>= 1;
-        bits++;
-    }
-    uint32_t scaled = bits >= 8 ? (uint32_t)value << (bits - 8) : (uint32_t)value >> (8 - bits);
-    return scaled << shift;
+    uint32_t scaled = format.bits >= 8 ? (uint32_t)value << (format.bits - 8)
+                                       : (uint32_t)value >> (8 - format.bits);
+    return scaled << format.shift;
 }
 
 // The 256 pixels of the colour table, in the format the pixels go out in.
 static void BuildPixelTable(uint32_t table[PaletteSize])
 {
-    const Visual *visual = Present.image ? fl_visual->visual : nullptr;
     for (int i = 0; i < PaletteSize; i++) {
         ColorValue c = Palette.backBufferColors[i];
-        if (visual) {
-            table[i] = Channel(ColorRed(c), visual->red_mask) | Channel(ColorGreen(c), visual->green_mask) |
-                       Channel(ColorBlue(c), visual->blue_mask);
+        if (Present.image) {
+            table[i] = Channel(ColorRed(c), Present.red) | Channel(ColorGreen(c), Present.green) |
+                       Channel(ColorBlue(c), Present.blue);
         } else {
             uint8_t bytes[BytesPerPixel] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 0};
             memcpy(&table[i], bytes, sizeof bytes);
