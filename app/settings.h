@@ -19,9 +19,3 @@ extern SettingsRecord Settings;
 
 // 1, 1, 2, 4, 3, 0.
 void ResetSettings();
-
-// Puts the check marks of the five indexed settings on or takes them off,
-// in the order pen, eraser, speed, sand 1, sand 2, on the items whose ids
-// are the groups' bases plus the current values. Used by BuildSystemMenu
-// and LoadScene.
-void MarkSettings(bool checked);

@@ -90,6 +90,13 @@ void BuildSystemMenu()
         MenuCheckItem(menu, CmdDrawingOn, true);
 }
 
+void MarkSettings(bool checked)
+{
+    MenuHandle menu = SystemMenu();
+    for (int group = 0; group < GroupCount; group++)
+        MenuCheckItem(menu, MenuGroups[group].base + GroupValue(group), checked);
+}
+
 // Moves the group's check mark from the current value to the chosen one.
 static void ChooseGroupItem(int group, int32_t id)
 {

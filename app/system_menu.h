@@ -8,5 +8,11 @@
 // Called once by AppMain.
 void BuildSystemMenu();
 
+// Puts the check marks of the five indexed settings on or takes them off,
+// in the order pen, eraser, speed, sand 1, sand 2, on the items whose ids
+// are the groups' bases plus the current values. Used by BuildSystemMenu
+// and LoadScene.
+void MarkSettings(bool checked);
+
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -9,6 +9,7 @@
 #include "scene/colors.h"
 #include "scene/file_replace.h"
 #include "app/settings.h"
+#include "app/system_menu.h"
 #include "sim/field.h"
 #include "sim/frames.h"
 #include "sim/grains.h"

@@ -14,6 +14,7 @@
 #include <vector>
 #include "app/menu_ids.h"
 #include "app/settings.h"
+#include "app/system_menu.h"
 #include "display/draw.h"
 #include "display/headless.h"
 #include "display/menu.h"
