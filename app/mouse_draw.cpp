@@ -7,8 +7,8 @@
 #include "app/mouse_draw.h"
 #include "app/settings.h"
 #include "display/draw.h"
-#include "display/palette.h"
 #include "display/platform.h"
+#include "scene/new_scene.h"
 #include "sim/field.h"
 
 // Zero at start; changed only by the four button handlers and by the moves
@@ -108,7 +108,7 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
     // stamps never reach the frame; what the redraw changes is a picture's
     // shade on it, since drawing in a palette colour replaces whole bytes.
     // Drawing on the window stays off: the next present shows it all.
-    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
+    DrawBorderFrame();
     SetDrawOnWindow(0);
     return 0;
 }

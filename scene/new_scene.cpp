@@ -11,6 +11,11 @@
 // KindEmpty and KindWall give empty cells and walls of shade 0.
 enum { ReservoirBottom = ReservoirFloorRow + 1 };  // the box covers rows 0-59
 
+void DrawBorderFrame()
+{
+    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
+}
+
 void BuildNewScene()
 {
     // 1. Every cell empty, shade 0.
@@ -28,7 +33,7 @@ void BuildNewScene()
     if (ColorsChanged)
         BackgroundFlag = 0;
     // 5. The border, whatever the script drew there.
-    DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
+    DrawBorderFrame();
     // 6. The picture, when both its files are there; it sets the flag.
     LoadBackground();
 }

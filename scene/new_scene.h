@@ -3,3 +3,8 @@
 #pragma once
 
 void BuildNewScene();
+
+// Draws the one-cell wall frame round the whole field (rows 0 and 401,
+// columns 0 and 335) as plain wall, shade 0. The new scene ends with it;
+// the pen and the eraser redraw it after every stamp.
+void DrawBorderFrame();

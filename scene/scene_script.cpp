@@ -1,6 +1,7 @@
 // The scene script "init.txt": one command per line, a keyword and up to
 // seven decimal numbers, separated by spaces.
 #include <cstdio>
+#include <cstring>
 #include "scene/scene_script.h"
 #include "scene/colors.h"
 #include "display/draw.h"
@@ -48,19 +49,10 @@ static const ScriptKeywordRecord ScriptKeywords[ScriptKeywordCount] = {
 // the next run.
 int ColorsChanged;
 
-static bool SameText(const char *a, const char *b)
-{
-    while (*a && *a == *b) {
-        a++;
-        b++;
-    }
-    return *a == *b;
-}
-
 int LookUpKeyword(const char *tokenText)
 {
     for (int i = 0; i < ScriptKeywordCount; i++) {
-        if (SameText(tokenText, ScriptKeywords[i].text))
+        if (strcmp(tokenText, ScriptKeywords[i].text) == 0)
             return i + 1;
     }
     return CommandNone;
