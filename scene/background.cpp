@@ -2,6 +2,7 @@
 // gives the 32 shade colours, and every cell byte gets a composed colour.
 #include <cstdio>
 #include "scene/colors.h"
+#include "scene/decimal.h"
 #include "sim/field.h"
 
 enum {
@@ -40,23 +41,17 @@ static bool IsWhiteSpace(char c)
 
 // Reads the numbers of one line as "%d %d %d" would: white space, an
 // optional sign and digits each; reading stops at the first item that is
-// not a number, and a number not read keeps its previous value. Digits
-// accumulate modulo 2^32, which keeps the low eight bits that count.
+// not a number, and a number not read keeps its previous value.
 static void ReadPalNumbers(const char *line, int *numbers)
 {
     const char *p = line;
     for (int n = 0; n < PalNumbersPerLine; n++) {
         while (IsWhiteSpace(*p))
             p++;
-        bool negative = *p == '-';
-        if (*p == '-' || *p == '+')
-            p++;
-        if (*p < '0' || *p > '9')
+        int32_t value;
+        if (!ReadSignedDecimal(&p, &value))
             return;
-        uint32_t value = 0;
-        while (*p >= '0' && *p <= '9')
-            value = value * 10 + (uint32_t)(*p++ - '0');
-        numbers[n] = (int)(negative ? 0u - value : value);
+        numbers[n] = value;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "scene/scene_script.h"
 #include "scene/colors.h"
+#include "scene/decimal.h"
 #include "display/draw.h"
 #include "display/palette.h"
 
@@ -58,18 +59,13 @@ int LookUpKeyword(const char *tokenText)
     return CommandNone;
 }
 
-// An optional sign, then digits up to the first non-digit; no digits give
-// 0. A token holds at most 14 characters, so the value fits 64 bits; it
-// is kept modulo 2^32, which keeps the low bits that colours use.
+// An optional sign, then digits up to the first non-digit; text without
+// leading digits gives 0.
 static int32_t ReadDecimal(const char *text)
 {
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        text++;
-    uint32_t value = 0;
-    while (*text >= '0' && *text <= '9')
-        value = value * 10 + (uint32_t)(*text++ - '0');
-    return (int32_t)(negative ? 0u - value : value);
+    int32_t value;
+    ReadSignedDecimal(&text, &value);
+    return value;
 }
 
 static char UpperCase(char c)
