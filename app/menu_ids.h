@@ -10,7 +10,16 @@ enum {
     CmdEraserBase = 30,   // 30-32
     CmdSpeedBase = 40,    // 40-44
     CmdSand1Base = 50,    // 50-54
-    CmdSand2Base = 60     // 60-64
+    CmdSand2Base = 60,    // 60-64
+    // Items after "About vorl", below a separator.
+    CmdZoomBase = 70,     // 70-77: 1x to 8x
+    CmdPause = 80,
+    CmdStepFrame = 81,
+    CmdUndo = 82,
+    CmdRedo = 83,
+    CmdSaveNow = 84,
+    CmdScreenshot = 85,
+    CmdRecordGif = 86
 };
 
 // Items in each setting's group.
@@ -18,5 +27,6 @@ enum {
     PenItemCount = 3,
     EraserItemCount = 3,
     SpeedItemCount = 5,
-    SandItemCount = 5
+    SandItemCount = 5,
+    ZoomItemCount = 8
 };

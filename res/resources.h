@@ -12,10 +12,19 @@ enum {
     TextClear = 7,
     TextDrawingOn = 10,
     TextAbout = 11,
+    TextZoom = 12,
     TextPenBase = 20,
     TextEraserBase = 30,
     TextSpeedBase = 40,
-    TextSandBase = 50
+    TextSandBase = 50,
+    TextZoomBase = 70,
+    TextPause = 80,
+    TextStepFrame = 81,
+    TextUndo = 82,
+    TextRedo = 83,
+    TextSaveNow = 84,
+    TextScreenshot = 85,
+    TextRecordGif = 86
 };
 
 struct StringTableRecord {

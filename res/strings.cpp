@@ -27,6 +27,22 @@ const StringTableRecord StringTable[] = {
     {TextSandBase + 2, "Dusty sand"},
     {TextSandBase + 3, "Boiling sand"},
     {TextSandBase + 4, "Magical sand"},
+    {TextZoom, "Zoom"},
+    {TextZoomBase + 0, "1x"},
+    {TextZoomBase + 1, "2x"},
+    {TextZoomBase + 2, "3x"},
+    {TextZoomBase + 3, "4x"},
+    {TextZoomBase + 4, "5x"},
+    {TextZoomBase + 5, "6x"},
+    {TextZoomBase + 6, "7x"},
+    {TextZoomBase + 7, "8x"},
+    {TextPause, "Pause"},
+    {TextStepFrame, "Step one frame"},
+    {TextUndo, "Undo"},
+    {TextRedo, "Redo"},
+    {TextSaveNow, "Save now"},
+    {TextScreenshot, "Screenshot"},
+    {TextRecordGif, "Record GIF"},
 };
 
 const int StringTableCount = sizeof StringTable / sizeof StringTable[0];
