@@ -2,7 +2,7 @@
 // texts' background with.
 #pragma once
 #include <cstdint>
-#include "display/palette.h"
+#include "paint/palette.h"
 
 // The system's button-face colour (COLOR_BTNFACE): the light grey that
 // dialogs are painted in.

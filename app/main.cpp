@@ -1,5 +1,5 @@
 // The program's entry point: everything else starts in WinMain.
-#include "display/window.h"
+#include "app/win_main.h"
 
 int main(int argc, char **argv)
 {

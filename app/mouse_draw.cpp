@@ -5,8 +5,8 @@
 // end the drag: the layer reports no such event, so the drag ends only
 // with the matching button-up, and moves over the window draw until then.
 #include "app/mouse_draw.h"
-#include "app/settings.h"
-#include "display/draw.h"
+#include "scene/settings.h"
+#include "paint/draw.h"
 #include "display/platform.h"
 #include "scene/new_scene.h"
 #include "sim/field.h"

@@ -3,6 +3,7 @@
 // the scene to it.
 #include "app/scene_select.h"
 #include "app/button_face.h"
+#include "app/system_menu.h"
 #include "display/drop.h"
 #include "display/window.h"
 #include "scene/new_scene.h"
@@ -32,9 +33,19 @@ void ChooseSceneFile(int argc, char **argv)
     NameFromCommandLine = true;
 }
 
+int LoadSceneAndMarks()
+{
+    SettingsRecord before = Settings;
+    if (!LoadScene())
+        return 0;
+    MarkSettingsOf(before, false);
+    MarkSettings(true);
+    return 1;
+}
+
 void LoadStartScene()
 {
-    if (LoadScene())
+    if (LoadSceneAndMarks())
         return;
     // A file the user named that exists but is no scene file is kept as it
     // is: the new scene has no file until a dropped scene file loads.
@@ -62,7 +73,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     memcpy(previousName, SceneFileName, sizeof previousName);
     SaveScene();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
-    if (!LoadScene())
+    if (!LoadSceneAndMarks())
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
     DropFinish(drop);
     return 0;

@@ -10,6 +10,11 @@
 // "Default.vorl".
 void ChooseSceneFile(int argc, char **argv);
 
+// LoadScene with the menu's check marks moved from the settings before to
+// the loaded ones. A refused file changes nothing, marks included.
+// Returns LoadScene's result.
+int LoadSceneAndMarks();
+
 // Loads the current scene file or, failing that, builds a new scene. A
 // file named on the command line that exists but does not load is never
 // saved over: the current name is emptied (SaveScene then writes nothing).

@@ -3,7 +3,7 @@
 #include "app/system_menu.h"
 #include "app/button_face.h"
 #include "app/menu_ids.h"
-#include "app/settings.h"
+#include "scene/settings.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -23,14 +23,14 @@ static const MenuGroupRecord MenuGroups[GroupCount] = {
     {CmdSpeedBase, SpeedItemCount}, {CmdSand1Base, SandItemCount},
     {CmdSand2Base, SandItemCount}};
 
-static int GroupValue(int group)
+static int GroupValue(const SettingsRecord &settings, int group)
 {
     switch (group) {
-    case GroupPen: return Settings.penSize;
-    case GroupEraser: return Settings.eraserSize;
-    case GroupSpeed: return Settings.speed;
-    case GroupSand1: return Settings.sandKind1;
-    default: return Settings.sandKind2;
+    case GroupPen: return settings.penSize;
+    case GroupEraser: return settings.eraserSize;
+    case GroupSpeed: return settings.speed;
+    case GroupSand1: return settings.sandKind1;
+    default: return settings.sandKind2;
     }
 }
 
@@ -90,11 +90,16 @@ void BuildSystemMenu()
         MenuCheckItem(menu, CmdDrawingOn, true);
 }
 
-void MarkSettings(bool checked)
+void MarkSettingsOf(const SettingsRecord &settings, bool checked)
 {
     MenuHandle menu = SystemMenu();
     for (int group = 0; group < GroupCount; group++)
-        MenuCheckItem(menu, MenuGroups[group].base + GroupValue(group), checked);
+        MenuCheckItem(menu, MenuGroups[group].base + GroupValue(settings, group), checked);
+}
+
+void MarkSettings(bool checked)
+{
+    MarkSettingsOf(Settings, checked);
 }
 
 // Moves the group's check mark from the current value to the chosen one.
@@ -102,7 +107,7 @@ static void ChooseGroupItem(int group, int32_t id)
 {
     MenuHandle menu = SystemMenu();
     int base = MenuGroups[group].base;
-    MenuCheckItem(menu, base + GroupValue(group), false);
+    MenuCheckItem(menu, base + GroupValue(Settings, group), false);
     SetGroupValue(group, id - base);
     MenuCheckItem(menu, id, true);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "display/messages.h"
 #include "display/dialog.h"
+#include "scene/settings.h"
 
 // Adds the program's items to the system menu and checks the settings.
 // Called once by AppMain.
@@ -11,8 +12,11 @@ void BuildSystemMenu();
 // Puts the check marks of the five indexed settings on or takes them off,
 // in the order pen, eraser, speed, sand 1, sand 2, on the items whose ids
 // are the groups' bases plus the current values. Used by BuildSystemMenu
-// and LoadScene.
+// and, around a scene that loads, by LoadSceneAndMarks.
 void MarkSettings(bool checked);
+// The same for the values of another settings record (those before a
+// scene loaded).
+void MarkSettingsOf(const SettingsRecord &settings, bool checked);
 
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -2,14 +2,14 @@
 // Reported as nanoseconds per grain per step ("ns_per_grain").
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include "app/settings.h"
-#include "display/palette.h"
-#include "sim/frames.h"
-#include "sim/gate.h"
+#include "scene/settings.h"
+#include "paint/palette.h"
+#include "app/frames.h"
+#include "app/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
-#include "tests/sim_fixture.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sys/shm.h>
 #include <cstring>
 #include "display/backend_fltk_shared.h"
-#include "display/palette.h"
+#include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
 #include "sim/field.h"

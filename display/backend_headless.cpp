@@ -7,7 +7,7 @@
 #include <ctime>
 #include "display/clock.h"
 #include "display/messages.h"
-#include "display/palette.h"
+#include "paint/palette.h"
 #include "display/platform.h"
 #include "sim/field.h"
 

@@ -1,6 +1,7 @@
 // Modal dialogs described in res/ and the one message box of the program.
 #pragma once
 #include <cstdint>
+#include "res/dialog_template.h"
 
 typedef int DialogHandle;
 
@@ -9,32 +10,6 @@ enum { ModalDialog = 2 };
 
 typedef int32_t (*DialogProc)(DialogHandle dialog, uint32_t message,
                               uint32_t wParam, int32_t lParam);
-
-enum DialogControlKind {
-    ControlText = 0,     // static text, left aligned
-    ControlIcon = 1,     // static icon
-    ControlDefButton = 2 // default push button
-};
-
-// Positions and sizes in dialog units: x / 4 and y / 8 of the dialog
-// font's average character width and height.
-struct DialogControlRecord {
-    int kind;
-    int id;
-    int x, y, width, height;
-    const char *text;  // the icon's resource name for ControlIcon
-};
-
-struct DialogTemplateRecord {
-    const char *name;  // resource name, e.g. "DIALOG_1"
-    int x, y, width, height;
-    const char *caption;
-    int controlCount;
-    const DialogControlRecord *controls;
-};
-
-// Looks a dialog description up by resource name (res/).
-const DialogTemplateRecord *FindDialogTemplate(const char *name);
 
 // Runs the dialog modally over the main window; the procedure gets
 // WM_INITDIALOG, WM_COMMAND with the button id and WM_CLOSE for the close

@@ -2,7 +2,7 @@
 // rings, and the default handling of messages nobody handled.
 #include "display/messages.h"
 #include "display/menu.h"
-#include "display/palette.h"
+#include "display/palette_messages.h"
 #include "display/platform.h"
 #include "display/window.h"
 

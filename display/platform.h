@@ -47,8 +47,8 @@ void SysDestroyWindow();
 void SysBlit(int width, int height);
 
 // Asks for a WM_PAINT of the whole client area (InvalidateRect). Called
-// by the palette after a realising that changed colours, and by the
-// drawing primitives after each shape while drawing on the window is on.
+// by the palette messages after a realising that changed colours, and by
+// the pump after shapes drawn while drawing on the window is on.
 void SysInvalidate();
 
 // Dropped files become WM_DROPFILES while accepted (DragAcceptFiles).

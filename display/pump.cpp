@@ -2,9 +2,10 @@
 // message, the pump and the timed wait. The backend posts what the window
 // system reports; only PumpEvents, WaitMs and WaitForEvents dispatch.
 #include "display/messages.h"
-#include "display/palette.h"
+#include "display/palette_messages.h"
 #include "display/platform.h"
 #include "display/window.h"
+#include "paint/draw.h"
 
 enum { MessageRingSize = 256 };
 
@@ -63,8 +64,19 @@ static void DispatchPending()
     }
 }
 
+// Shapes drawn while drawing on the window was on are shown by a repaint,
+// asked for before the next look at the window system's events.
+static void RepaintDrawnShapes()
+{
+    if (!DrawState.repaintWanted)
+        return;
+    DrawState.repaintWanted = 0;
+    SysInvalidate();
+}
+
 void PumpEvents()
 {
+    RepaintDrawnShapes();
     SysPollEvents();
     DispatchPending();
     RealizePendingPalette();
@@ -77,6 +89,7 @@ void WaitMs(int32_t n)
     // the negation of the most negative n stays well defined.
     uint32_t start = n >= 0 ? SysTicks() : Pump.frameTick;
     uint32_t span = n >= 0 ? (uint32_t)n : 0u - (uint32_t)n;
+    RepaintDrawnShapes();
     for (;;) {
         uint32_t elapsed = SysTicks() - start;
         if (elapsed >= span)

@@ -1,5 +1,5 @@
 // The one window and its back buffer. The back buffer is the Field itself,
-// shown through the back buffer's colour table (display/palette.h).
+// shown through the back buffer's colour table (paint/palette.h).
 #pragma once
 #include <cstdint>
 
@@ -15,16 +15,6 @@ struct WindowStateRecord {
     int clientHeight;
 };
 extern WindowStateRecord WindowState;
-
-// The program's arguments as main received them. Set by WinMain; read
-// by AppMain to choose the scene file.
-extern int ProgramArgCount;
-extern char **ProgramArgs;
-
-// Entry point, called by main: makes the hidden window and the back
-// buffer, then runs AppMain (which never returns). Returns 0 only when the
-// back buffer cannot be made, after the "ERROR" box; 1 without a display.
-int WinMain(int argc, char **argv);
 
 // Copies the back buffer to the window, client width x client height.
 // Called by the frame cycle every frame, by AppMain and by "Clear".

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include "display/draw.h"
+#include "paint/draw.h"
 #include "display/headless.h"
 #include "scene/colors.h"
 #include "sim/motion_rules.h"

@@ -1,7 +1,7 @@
 // LoadScene on any bytes: it must refuse or accept without reading or
 // writing out of bounds, and an accepted scene must be safe to step.
 #include "fuzz/fuzz_folder.h"
-#include "app/settings.h"
+#include "scene/settings.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
 #include "sim/grains.h"

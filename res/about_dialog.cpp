@@ -1,6 +1,6 @@
 // The About box "DIALOG_1", laid out in dialog units (x in quarters, y in
 // eighths of the dialog font's average character size).
-#include "display/dialog.h"
+#include "res/dialog_template.h"
 #include "res/resources.h"
 #include <cstring>
 

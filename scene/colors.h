@@ -1,7 +1,7 @@
 // The colours the cells are shown in: the six base colours, the 256 colours
 // composed with a background picture, and which of the two is in use.
 #pragma once
-#include "display/palette.h"
+#include "paint/palette.h"
 
 enum {
     ColorSetSize = 6,

@@ -2,8 +2,8 @@
 #include "scene/new_scene.h"
 #include "scene/colors.h"
 #include "scene/scene_script.h"
-#include "display/draw.h"
-#include "display/palette.h"
+#include "paint/draw.h"
+#include "paint/palette.h"
 #include "sim/field.h"
 #include "sim/grains.h"
 

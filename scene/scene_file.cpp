@@ -8,10 +8,8 @@
 #include <cstring>
 #include "scene/colors.h"
 #include "scene/file_replace.h"
-#include "app/settings.h"
-#include "app/system_menu.h"
+#include "scene/settings.h"
 #include "sim/field.h"
-#include "sim/frames.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 
@@ -235,12 +233,10 @@ static int CheckScene(size_t length)
     return 1;
 }
 
-// Takes over a checked file: settings, colours, cells, grains, palette,
-// with the menu's check marks moved from the old settings to the new.
+// Takes over a checked file: settings, colours, cells, grains, palette.
 static void ApplyScene()
 {
     const uint8_t *b = SceneBuffer;
-    MarkSettings(false);
     int background = b[SceneMarkerOffset] == BackgroundMarker;
     BackgroundFlag = background;
     Settings.penSize = b[SceneSizesOffset] & SizeMask;
@@ -262,7 +258,6 @@ static void ApplyScene()
         UsePaletteColors();
     else
         UseColorSet();
-    MarkSettings(true);
 }
 
 int LoadScene()

@@ -5,8 +5,8 @@
 #include "scene/scene_script.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
-#include "display/draw.h"
-#include "display/palette.h"
+#include "paint/draw.h"
+#include "paint/palette.h"
 
 enum {
     CountExactly = 0,

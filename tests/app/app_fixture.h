@@ -1,0 +1,74 @@
+// A fresh application state for the shell's tests: the headless platform,
+// the message list, the menus, the settings and the drag back at their
+// start values, run inside a temporary folder of its own.
+#pragma once
+#include <gtest/gtest.h>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include "app/mouse_draw.h"
+#include "scene/settings.h"
+#include "display/headless.h"
+#include "display/menu.h"
+#include "display/messages.h"
+#include "scene/colors.h"
+#include "scene/new_scene.h"
+#include "scene/scene_file.h"
+#include "sim/field.h"
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(savedFolder, sizeof savedFolder), nullptr);
+        char pattern[] = "/tmp/vorl_app_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        HeadlessReset();
+        ResetMessages();
+        ResetMenus();
+        ResetSettings();
+        Drag = DragRecord{};
+        memset(Field, 0, sizeof Field);
+    }
+
+    void TearDown() override
+    {
+        if (chdir(savedFolder) != 0)
+            ADD_FAILURE() << "cannot go back to " << savedFolder;
+        std::string command = "rm -rf '" + folder + "'";
+        if (system(command.c_str()) != 0)
+            ADD_FAILURE() << "cannot remove " << folder;
+    }
+
+    static void ExpectSettings(int drawing, int pen, int eraser, int speed, int sand1, int sand2)
+    {
+        EXPECT_EQ(Settings.drawingEnabled, drawing);
+        EXPECT_EQ(Settings.penSize, pen);
+        EXPECT_EQ(Settings.eraserSize, eraser);
+        EXPECT_EQ(Settings.speed, speed);
+        EXPECT_EQ(Settings.sandKind1, sand1);
+        EXPECT_EQ(Settings.sandKind2, sand2);
+    }
+
+    // Saves the current scene, or a new one when the field is empty, under
+    // name; the current scene file name stays.
+    static void WriteSceneFile(const char *name)
+    {
+        if (Field[0] == 0) {
+            UseColorSet();
+            BuildNewScene();
+        }
+        char current[SceneNameSize];
+        memcpy(current, SceneFileName, sizeof current);
+        snprintf(SceneFileName, sizeof SceneFileName, "%s", name);
+        ASSERT_EQ(SaveScene(), 1) << name;
+        memcpy(SceneFileName, current, sizeof current);
+    }
+
+    char savedFolder[PATH_MAX];
+    std::string folder;
+};

@@ -1,0 +1,275 @@
+// Mouse drawing: the drag state machine, the squares the pen and the eraser
+// stamp, and what every drawing move leaves behind.
+#include "app_fixture.h"
+#include "paint/draw.h"
+#include <vector>
+
+namespace {
+
+class MouseDrawTest : public AppTest {
+protected:
+    void Press(uint32_t message, int x, int y)
+    {
+        MessageHandler handler = message == WM_LBUTTONDOWN ? OnLeftButtonDown : OnRightButtonDown;
+        handler(MainWindow, message, 0, MakePointParam(x, y));
+    }
+    void Release(uint32_t message)
+    {
+        MessageHandler handler = message == WM_LBUTTONUP ? OnLeftButtonUp : OnRightButtonUp;
+        handler(MainWindow, message, 0, MakePointParam(0, 0));
+    }
+    void Move(int x, int y) { OnMouseMove(MainWindow, WM_MOUSEMOVE, 0, MakePointParam(x, y)); }
+
+    void Remember() { before.assign(Field, Field + FieldCells); }
+
+    // Every cell of the rectangle (inclusive) has the kind; every cell
+    // outside all of the rectangles is as it was.
+    struct Rect { int left, top, right, bottom; };
+    void ExpectOnly(std::vector<Rect> rects, int kind)
+    {
+        int wrong = 0;
+        for (int y = 0; y < FieldHeight; y++) {
+            for (int x = 0; x < FieldWidth; x++) {
+                bool inside = false;
+                for (const Rect &r : rects)
+                    inside |= x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                Cell cell = Field[CellOffset(x, y)];
+                bool right = inside ? CellKindOf(cell) == kind && (cell & CellShadeMask) == (before[CellOffset(x, y)] & CellShadeMask)
+                                    : cell == before[CellOffset(x, y)];
+                if (!right && wrong++ < 5)
+                    ADD_FAILURE() << "cell (" << x << ", " << y << ") is " << int(cell);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // Field with every cell holding shade 21 and kind 0, apart from the
+    // border, which is wall (as the move redraws it).
+    void ShadeField()
+    {
+        memset(Field, 21 << CellShadeShift, sizeof Field);
+        for (int x = 0; x < FieldWidth; x++) {
+            Field[CellOffset(x, 0)] = KindWall;
+            Field[CellOffset(x, FieldHeight - 1)] = KindWall;
+        }
+        for (int y = 0; y < FieldHeight; y++) {
+            Field[CellOffset(0, y)] = KindWall;
+            Field[CellOffset(FieldWidth - 1, y)] = KindWall;
+        }
+    }
+
+    std::vector<Cell> before;
+};
+
+enum Event { LeftDown, LeftUp, RightDown, RightUp };
+
+struct DragCase {
+    int startState;   // reached by pressing at (5, 6)
+    Event event;      // at (50, 60)
+    int state;
+    int captured;
+    int lastX;
+};
+
+TEST_F(MouseDrawTest, DragStateMachine)
+{
+    const DragCase cases[] = {
+        {DragNone, LeftDown, DragPen, 1, 50},
+        {DragNone, RightDown, DragEraser, 1, 50},
+        {DragPen, LeftUp, DragNone, 0, 5},
+        {DragEraser, RightUp, DragNone, 0, 5},
+        {DragPen, LeftDown, DragPen, 1, 5},
+        {DragPen, RightDown, DragPen, 1, 5},
+        {DragEraser, LeftDown, DragEraser, 1, 5},
+        {DragEraser, RightDown, DragEraser, 1, 5},
+        {DragPen, RightUp, DragPen, 1, 5},
+        {DragEraser, LeftUp, DragEraser, 1, 5},
+        {DragNone, LeftUp, DragNone, 0, 0},
+        {DragNone, RightUp, DragNone, 0, 0},
+    };
+    const uint32_t messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
+    for (const DragCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.startState << ", event " << c.event);
+        HeadlessReset();
+        Drag = DragRecord{};
+        if (c.startState == DragPen)
+            Press(WM_LBUTTONDOWN, 5, 6);
+        if (c.startState == DragEraser)
+            Press(WM_RBUTTONDOWN, 5, 6);
+        uint32_t message = messages[c.event];
+        if (c.event == LeftDown || c.event == RightDown)
+            Press(message, 50, 60);
+        else
+            Release(message);
+        EXPECT_EQ(Drag.state, c.state);
+        EXPECT_EQ(Headless.captured, c.captured);
+        EXPECT_EQ(Headless.captureCount, c.startState != DragNone || c.state != DragNone ? 1 : 0);
+        EXPECT_EQ(Drag.lastX, c.lastX);
+    }
+}
+
+TEST_F(MouseDrawTest, ClickWithoutMoveDrawsNothing)
+{
+    Remember();
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Release(WM_LBUTTONUP);
+    ExpectOnly({}, 0);
+}
+
+struct StampCase {
+    const char *what;
+    int penSize;
+    int x, y;
+    bool writes;
+    int left, top, right, bottom;  // inclusive
+};
+
+TEST_F(MouseDrawTest, PenSquaresAreClippedToTheDrawingArea)
+{
+    const StampCase cases[] = {
+        {"thin pen in the open", 0, 100, 100, true, 99, 99, 100, 100},
+        {"normal pen in the open", 1, 100, 100, true, 97, 97, 102, 102},
+        {"thick pen in the open", 2, 100, 100, true, 95, 95, 104, 104},
+        {"thin pen on column 0", 0, 0, 100, false, 0, 0, 0, 0},
+        {"normal pen on column 0", 1, 0, 100, true, 1, 97, 2, 102},
+        {"thin pen on the far corner", 0, 335, 401, true, 334, 400, 334, 400},
+        {"thin pen right of the field", 0, 336, 100, false, 0, 0, 0, 0},
+        {"thick pen right of the field", 2, 340, 100, false, 0, 0, 0, 0},
+        {"thick pen just reaching in", 2, 339, 100, true, 334, 95, 334, 104},
+        {"pen below the field", 1, 100, 404, false, 0, 0, 0, 0},
+        {"captured left of the window", 2, 65536 - 3, 100, false, 0, 0, 0, 0},
+        {"captured above the window", 2, 100, 65536 - 1, false, 0, 0, 0, 0},
+    };
+    for (const StampCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShadeField();
+        Remember();
+        Drag = DragRecord{};
+        Settings.penSize = c.penSize;
+        Press(WM_LBUTTONDOWN, c.x, c.y);
+        Move(c.x, c.y);
+        if (c.writes)
+            ExpectOnly({{c.left, c.top, c.right, c.bottom}}, KindWall);
+        else
+            ExpectOnly({}, 0);
+        Release(WM_LBUTTONUP);
+    }
+}
+
+TEST_F(MouseDrawTest, EraserUsesItsOwnSizeAndKeepsShades)
+{
+    ShadeField();
+    for (int i = CellOffset(1, 1); i < CellOffset(1, 400); i++)
+        Field[i] |= KindSand1B;
+    for (int y = 0; y < FieldHeight; y++) {
+        Field[CellOffset(0, y)] = KindWall;
+        Field[CellOffset(FieldWidth - 1, y)] = KindWall;
+    }
+    Remember();
+    Settings.penSize = 0;
+    Settings.eraserSize = 2;
+    Press(WM_RBUTTONDOWN, 200, 200);
+    Move(200, 200);
+    ExpectOnly({{195, 195, 204, 204}}, KindEmpty);
+}
+
+TEST_F(MouseDrawTest, LongMovesAddOneSquareHalfway)
+{
+    struct MoveCase {
+        const char *what;
+        int penSize;
+        int fromX, toX, toY;
+        std::vector<Rect> rects;
+    };
+    const MoveCase cases[] = {
+        {"thin pen 10 cells right", 0, 100, 110, 100, {{109, 99, 110, 100}, {104, 99, 105, 100}}},
+        {"thin pen 10 cells left", 0, 100, 90, 100, {{89, 99, 90, 100}, {94, 99, 95, 100}}},
+        {"thin pen 10 cells down", 0, 100, 100, 110, {{99, 109, 100, 110}, {99, 104, 100, 105}}},
+        {"normal pen by its half-size", 1, 100, 103, 100, {{100, 97, 105, 102}}},
+        {"normal pen one cell further", 1, 100, 104, 100, {{101, 97, 106, 102}, {99, 97, 104, 102}}},
+        // Halves round down: (100 + 93) / 2 = 96.
+        {"thin pen 7 cells left", 0, 100, 93, 100, {{92, 99, 93, 100}, {95, 99, 96, 100}}},
+    };
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShadeField();
+        Remember();
+        Drag = DragRecord{};
+        Settings.penSize = c.penSize;
+        Press(WM_LBUTTONDOWN, c.fromX, 100);
+        Move(c.toX, c.toY);
+        ExpectOnly(c.rects, KindWall);
+        EXPECT_EQ(Drag.lastX, c.toX);
+        EXPECT_EQ(Drag.lastY, c.toY);
+        Release(WM_LBUTTONUP);
+    }
+}
+
+TEST_F(MouseDrawTest, MovingBackFromLeftOfTheWindowAddsNoHalfway)
+{
+    ShadeField();
+    Remember();
+    Settings.penSize = 1;
+    Press(WM_LBUTTONDOWN, 10, 10);
+    Move(-5, 10);  // captured: arrives as 65531
+    ExpectOnly({}, 0);
+    EXPECT_EQ(Drag.lastX, 65531);
+    Move(20, 10);
+    ExpectOnly({{17, 7, 22, 12}}, KindWall);
+}
+
+TEST_F(MouseDrawTest, DrawingOffStillCapturesButDrawsNothing)
+{
+    ShadeField();
+    Remember();
+    Settings.drawingEnabled = 0;
+    Press(WM_LBUTTONDOWN, 100, 100);
+    EXPECT_EQ(Headless.captured, 1);
+    Move(150, 150);
+    ExpectOnly({}, 0);
+    EXPECT_EQ(Drag.lastX, 100);
+    EXPECT_EQ(Drag.lastY, 100);
+    Release(WM_LBUTTONUP);
+    EXPECT_EQ(Headless.captured, 0);
+}
+
+TEST_F(MouseDrawTest, MovesWithoutDragDrawNothing)
+{
+    ShadeField();
+    Remember();
+    Move(100, 100);
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Release(WM_LBUTTONUP);
+    Move(120, 120);
+    ExpectOnly({}, 0);
+}
+
+TEST_F(MouseDrawTest, EveryStampRedrawsTheBorderIntoTheBackBufferOnly)
+{
+    ShadeField();
+    // Grains across the border's place, as a drawing never leaves them.
+    Field[CellOffset(200, FieldHeight - 1)] = KindSand1A;
+    Field[CellOffset(0, 200)] = KindEmpty;
+    Field[CellOffset(FieldWidth - 1, 0)] = KindEmpty;
+    Press(WM_LBUTTONDOWN, 50, 50);
+    SetDrawOnWindow(1);
+    Move(50, 50);
+    EXPECT_EQ(Field[CellOffset(200, FieldHeight - 1)], KindWall);
+    EXPECT_EQ(Field[CellOffset(0, 200)], KindWall);
+    EXPECT_EQ(Field[CellOffset(FieldWidth - 1, 0)], KindWall);
+    EXPECT_EQ(DrawState.drawOnWindow, 0);
+}
+
+TEST_F(MouseDrawTest, PenSizeChangesAtTheNextMove)
+{
+    ShadeField();
+    Remember();
+    Settings.penSize = 0;
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Move(100, 100);
+    Settings.penSize = 2;
+    Move(101, 100);
+    ExpectOnly({{96, 95, 105, 104}}, KindWall);
+}
+
+}  // namespace

@@ -1,0 +1,445 @@
+#include "tests/scene/scene_fixture.h"
+#include "app/scene_select.h"
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include "tests/sim/sim_fixture.h"
+
+namespace {
+
+// Offsets of a file without a background picture.
+enum {
+    SizesAt = 15,
+    WidthAt = 16,
+    HeightAt = 18,
+    CountAt = 20,
+    Sand1At = 22,
+    Sand2At = 24,
+    SpeedAt = 26,
+    ColorsAt = 28,
+    CellsAt = 52,
+    GrainsAt = CellsAt + FieldCells,  // 135,124
+    BackgroundCellsAt = 1052
+};
+
+void PutInt16(std::vector<uint8_t> &b, size_t at, int value)
+{
+    b[at] = (uint8_t)(value & 255);
+    b[at + 1] = (uint8_t)((value >> 8) & 255);
+}
+
+void PutInt32(std::vector<uint8_t> &b, size_t at, int32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        b[at + i] = (uint8_t)((uint32_t)value >> (8 * i));
+}
+
+int GetInt16(const std::vector<uint8_t> &b, size_t at)
+{
+    return (int16_t)(b[at] | b[at + 1] << 8);
+}
+
+// Everything a load may change, to compare before and after.
+struct SceneState {
+    std::vector<uint8_t> cells;
+    std::vector<int32_t> grains;
+    int count;
+    SettingsRecord settings;
+    std::vector<ColorValue> colorSet, paletteColors, shownColors;
+    int backgroundFlag;
+    int entryCount;
+    std::vector<int> checked;
+
+    static SceneState Take(const std::vector<int> &checked)
+    {
+        SceneState s;
+        s.cells.assign(Field, Field + FieldCells);
+        s.count = ParticleList.count;
+        s.grains.assign(ParticleList.entries, ParticleList.entries + ParticleCapacity);
+        s.settings = Settings;
+        s.colorSet.assign(ColorSet, ColorSet + ColorSetSize);
+        s.paletteColors.assign(PaletteColors, PaletteColors + PaletteSize);
+        s.shownColors.assign(Palette.backBufferColors, Palette.backBufferColors + PaletteSize);
+        s.backgroundFlag = BackgroundFlag;
+        s.entryCount = Palette.entryCount;
+        s.checked = checked;
+        return s;
+    }
+};
+
+void ExpectSameState(const SceneState &a, const SceneState &b)
+{
+    EXPECT_TRUE(a.cells == b.cells);
+    EXPECT_EQ(a.count, b.count);
+    EXPECT_TRUE(a.grains == b.grains);
+    EXPECT_EQ(memcmp(&a.settings, &b.settings, sizeof a.settings), 0);
+    EXPECT_TRUE(a.colorSet == b.colorSet);
+    EXPECT_TRUE(a.paletteColors == b.paletteColors);
+    EXPECT_TRUE(a.shownColors == b.shownColors);
+    EXPECT_EQ(a.backgroundFlag, b.backgroundFlag);
+    EXPECT_EQ(a.entryCount, b.entryCount);
+    EXPECT_EQ(a.checked, b.checked);
+}
+
+class SceneFile : public SceneTest {
+protected:
+    // The cells and grains of a new scene without script or picture, and
+    // settings and colours that differ from the start values.
+    void MakeScene()
+    {
+        WriteBareScene();
+        LayOutGrains();
+        Field[CellOffset(100, 200)] = KindSand2B;
+        MarkSettings(false);
+        Settings.penSize = 2;
+        Settings.eraserSize = 0;
+        Settings.speed = 3;
+        Settings.sandKind1 = 4;
+        Settings.sandKind2 = 1;
+        MarkSettings(true);
+        ColorSet[ColorWall] = MakeColor(1, 2, 3);
+        UseColorSet();
+    }
+
+    void MakeBackgroundScene()
+    {
+        MakeScene();
+        for (int j = 0; j < PaletteSize; j++)
+            PaletteColors[j] = MakeColor(j, 255 - j, j / 2);
+        BackgroundFlag = 1;
+        BeginPalette();
+        for (int j = 0; j < PaletteSize; j++)
+            AddPaletteColor(PaletteColors[j]);
+        FinishPalette();
+        for (int i = 0; i < FieldCells; i++)
+            Field[i] |= (Cell)((i % 32) << CellShadeShift);
+    }
+
+    std::vector<uint8_t> SavedImage(const char *name = "Default.vorl")
+    {
+        snprintf(SceneFileName, sizeof SceneFileName, "%s", name);
+        EXPECT_EQ(SaveScene(), 1) << SceneFailureReason();
+        return ReadBytes(name);
+    }
+
+    // Start state again, so that a load has something to change.
+    void ForgetScene()
+    {
+        MarkSettings(false);
+        ResetSettings();
+        MarkSettings(true);
+        ResetColors();
+        UseColorSet();
+        memset(Field, 0, sizeof Field);
+        memset(&ParticleList, 0, sizeof ParticleList);
+    }
+};
+
+TEST_F(SceneFile, NewSceneFilesHaveTheDocumentedSizesAndLayout)
+{
+    ResetSettings();
+    WriteBareScene();
+    LayOutGrains();
+    std::vector<uint8_t> plain = SavedImage();
+    ASSERT_EQ(plain.size(), 200588u);
+    EXPECT_EQ(std::string(plain.begin(), plain.begin() + 15), "VORL3  V3.0    ");
+    EXPECT_EQ(plain[SizesAt], 0x21);
+    EXPECT_EQ(GetInt16(plain, WidthAt), 336);
+    EXPECT_EQ(GetInt16(plain, HeightAt), 402);
+    EXPECT_EQ(GetInt16(plain, CountAt), 16366);
+    EXPECT_EQ(GetInt16(plain, Sand1At), 3);
+    EXPECT_EQ(GetInt16(plain, Sand2At), 0);
+    EXPECT_EQ(GetInt16(plain, SpeedAt), 4);
+    // The wall colour 0x40A0C8: red, green, blue, then a zero byte.
+    const uint8_t wall[4] = {200, 160, 64, 0};
+    EXPECT_EQ(memcmp(&plain[ColorsAt + 4], wall, 4), 0);
+    EXPECT_EQ(memcmp(&plain[CellsAt], Field, FieldCells), 0);
+    // Entry 0 is offset 2064: 0x810, little-endian.
+    const uint8_t firstGrain[4] = {0x10, 0x08, 0, 0};
+    EXPECT_EQ(memcmp(&plain[GrainsAt], firstGrain, 4), 0);
+
+    BackgroundFlag = 1;
+    std::vector<uint8_t> withPicture = SavedImage();
+    ASSERT_EQ(withPicture.size(), 201588u);
+    EXPECT_EQ(withPicture[12], 'B');
+    EXPECT_EQ(memcmp(&withPicture[BackgroundCellsAt], Field, FieldCells), 0);
+}
+
+TEST_F(SceneFile, RoundTripGivesBackTheSceneAndTheSameBytes)
+{
+    for (int background = 0; background <= 1; background++) {
+        SCOPED_TRACE(background);
+        if (background)
+            MakeBackgroundScene();
+        else
+            MakeScene();
+        SceneState before = SceneState::Take(CheckedIds());
+        std::vector<uint8_t> first = SavedImage("a.vorl");
+        ForgetScene();
+        snprintf(SceneFileName, sizeof SceneFileName, "a.vorl");
+        ASSERT_EQ(LoadSceneAndMarks(), 1) << SceneFailureReason();
+        EXPECT_STREQ(SceneFailureReason(), "");
+        SceneState after = SceneState::Take(CheckedIds());
+        if (background) {
+            // The other colour section is not in the file.
+            after.colorSet = before.colorSet;
+            EXPECT_EQ(after.entryCount, 256);
+        } else {
+            after.paletteColors = before.paletteColors;
+            EXPECT_EQ(after.entryCount, 6);
+        }
+        // Entries above the palette's count keep what was shown before.
+        after.shownColors.resize(after.entryCount);
+        before.shownColors.resize(after.entryCount);
+        ExpectSameState(before, after);
+        EXPECT_TRUE(SavedImage("b.vorl") == first);
+    }
+}
+
+TEST_F(SceneFile, BackgroundFileLeavesColorSetAlone)
+{
+    MakeBackgroundScene();
+    SavedImage();
+    ResetColors();
+    UseColorSet();
+    ASSERT_EQ(LoadScene(), 1);
+    EXPECT_EQ(BackgroundFlag, 1);
+    EXPECT_EQ(ColorSet[ColorWall], 0x40A0C8u);
+    EXPECT_EQ(Palette.entryCount, 256);
+    EXPECT_EQ(Palette.backBufferColors[7], MakeColor(7, 248, 3));
+}
+
+TEST_F(SceneFile, ReadsAnyVersionTextAndIgnoresTrailingBytes)
+{
+    MakeScene();
+    std::vector<uint8_t> image = SavedImage();
+    for (int i : {5, 6, 7, 8, 9, 10, 11, 13, 14})
+        image[i] = 'x';
+    image.insert(image.end(), 1000, 0xEE);
+    WriteBytes("Default.vorl", image);
+    ForgetScene();
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(Settings.sandKind1, 4);
+    EXPECT_EQ(BackgroundFlag, 0);
+}
+
+TEST_F(SceneFile, SpeedsFiveToNineLoadWithoutASpeedCheckMark)
+{
+    MakeScene();
+    std::vector<uint8_t> image = SavedImage();
+    for (int speed = 5; speed <= 9; speed++) {
+        SCOPED_TRACE(speed);
+        PutInt16(image, SpeedAt, speed);
+        WriteBytes("Default.vorl", image);
+        ASSERT_EQ(LoadSceneAndMarks(), 1) << SceneFailureReason();
+        EXPECT_EQ(Settings.speed, speed);
+        EXPECT_EQ(CheckedIds(), (std::vector<int>{22, 30, 54, 61}));
+    }
+}
+
+TEST_F(SceneFile, LoadMovesTheCheckMarks)
+{
+    MakeScene();
+    SavedImage();
+    ForgetScene();
+    EXPECT_EQ(CheckedIds(), (std::vector<int>{21, 32, 44, 53, 60}));
+    ASSERT_EQ(LoadSceneAndMarks(), 1);
+    EXPECT_EQ(CheckedIds(), (std::vector<int>{22, 30, 43, 54, 61}));
+}
+
+struct Damage {
+    const char *what;
+    void (*apply)(std::vector<uint8_t> &image);
+};
+
+const Damage Damages[] = {
+    {"empty file", [](std::vector<uint8_t> &b) { b.clear(); }},
+    {"lower-case magic", [](std::vector<uint8_t> &b) { memcpy(&b[0], "vorl3", 5); }},
+    {"text file", [](std::vector<uint8_t> &b) { b.assign(40, 'a'); }},
+    {"magic only", [](std::vector<uint8_t> &b) { b.resize(5); }},
+    {"header cut", [](std::vector<uint8_t> &b) { b.resize(27); }},
+    {"colours cut", [](std::vector<uint8_t> &b) { b.resize(40); }},
+    {"cells cut", [](std::vector<uint8_t> &b) { b.resize(GrainsAt - 1); }},
+    {"last grain cut", [](std::vector<uint8_t> &b) { b.pop_back(); }},
+    {"picture marker on a six-colour file", [](std::vector<uint8_t> &b) { b[12] = 'B'; }},
+    {"width 335", [](std::vector<uint8_t> &b) { PutInt16(b, WidthAt, 335); }},
+    {"height 403", [](std::vector<uint8_t> &b) { PutInt16(b, HeightAt, 403); }},
+    {"width and height swapped", [](std::vector<uint8_t> &b) { PutInt16(b, WidthAt, 402); PutInt16(b, HeightAt, 336); }},
+    {"grain count -1", [](std::vector<uint8_t> &b) { PutInt16(b, CountAt, -1); }},
+    {"grain count 16801", [](std::vector<uint8_t> &b) { PutInt16(b, CountAt, 16801); b.resize(GrainsAt + 4 * 16801, 0x10); }},
+    {"grain on row 0", [](std::vector<uint8_t> &b) { PutInt32(b, GrainsAt + 8, CellOffset(5, 0)); }},
+    {"grain on row 401", [](std::vector<uint8_t> &b) { PutInt32(b, GrainsAt + 8, CellOffset(5, 401)); }},
+    {"grain in column 0", [](std::vector<uint8_t> &b) { PutInt32(b, GrainsAt, CellOffset(0, 100)); }},
+    {"grain in column 335", [](std::vector<uint8_t> &b) { PutInt32(b, GrainsAt, CellOffset(335, 100)); }},
+    {"negative grain offset", [](std::vector<uint8_t> &b) { PutInt32(b, b.size() - 4, -337); }},
+    {"grain far outside", [](std::vector<uint8_t> &b) { PutInt32(b, b.size() - 4, 0x7FFFFFFF); }},
+    {"sand kind 1 is 5", [](std::vector<uint8_t> &b) { PutInt16(b, Sand1At, 5); }},
+    {"sand kind 2 is -1", [](std::vector<uint8_t> &b) { PutInt16(b, Sand2At, -1); }},
+    {"pen size 3", [](std::vector<uint8_t> &b) { b[SizesAt] = 0x03; }},
+    {"eraser size 3", [](std::vector<uint8_t> &b) { b[SizesAt] = 0x31; }},
+    {"speed 10", [](std::vector<uint8_t> &b) { PutInt16(b, SpeedAt, 10); }},
+    {"speed -1", [](std::vector<uint8_t> &b) { PutInt16(b, SpeedAt, -1); }},
+    {"corner not wall", [](std::vector<uint8_t> &b) { b[CellsAt] = KindEmpty; }},
+    {"top row grain", [](std::vector<uint8_t> &b) { b[CellsAt + 200] = KindSand1A; }},
+    {"bottom row empty", [](std::vector<uint8_t> &b) { b[CellsAt + CellOffset(100, 401)] = 0x08; }},
+    {"left column kind 6", [](std::vector<uint8_t> &b) { b[CellsAt + CellOffset(0, 300)] = 6; }},
+    {"right column empty", [](std::vector<uint8_t> &b) { b[CellsAt + CellOffset(335, 200)] = KindEmpty; }},
+};
+
+TEST_F(SceneFile, DamagedFilesAreRefusedAndChangeNothing)
+{
+    MakeScene();
+    const std::vector<uint8_t> valid = SavedImage("valid.vorl");
+    ForgetScene();
+    Field[CellOffset(7, 7)] = KindSand1B;
+    ParticleList.count = 3;
+    snprintf(SceneFileName, sizeof SceneFileName, "damaged.vorl");
+    for (const Damage &damage : Damages) {
+        SCOPED_TRACE(damage.what);
+        std::vector<uint8_t> image = valid;
+        damage.apply(image);
+        WriteBytes("damaged.vorl", image);
+        SceneState before = SceneState::Take(CheckedIds());
+        EXPECT_EQ(LoadScene(), 0);
+        EXPECT_STRNE(SceneFailureReason(), "");
+        ExpectSameState(before, SceneState::Take(CheckedIds()));
+    }
+    // Shade bits on the frame are a picture's, not damage.
+    std::vector<uint8_t> shaded = valid;
+    shaded[CellsAt] = 31 << CellShadeShift | KindWall;
+    WriteBytes("damaged.vorl", shaded);
+    EXPECT_EQ(LoadScene(), 1) << SceneFailureReason();
+}
+
+TEST_F(SceneFile, MissingFileIsRefusedWithAReason)
+{
+    snprintf(SceneFileName, sizeof SceneFileName, "absent.vorl");
+    EXPECT_EQ(LoadScene(), 0);
+    EXPECT_NE(strstr(SceneFailureReason(), "cannot be opened"), nullptr);
+}
+
+TEST_F(SceneFile, EmptyNameWritesNothing)
+{
+    MakeScene();
+    SceneFileName[0] = 0;
+    EXPECT_EQ(SaveScene(), 0);
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(SceneFile, SaveReplacesTheFileAndLeavesNoTemporary)
+{
+    WriteText("Default.vorl", "old contents");
+    MakeScene();
+    std::vector<uint8_t> image = SavedImage();
+    EXPECT_EQ(image.size(), 200588u);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Default.vorl"});
+}
+
+// A failed write, for any reason, keeps the previous file whole.
+TEST_F(SceneFile, FailedSaveLeavesThePreviousFileAsItWas)
+{
+    MakeScene();
+    const std::vector<uint8_t> previous = SavedImage();
+    Settings.speed = 1;
+
+    // A file size limit cuts the write off in the middle; the save reports
+    // it (the signal of the limit does not end the process).
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit = {100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveScene() == 0 && SceneFailureReason()[0] ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ReadBytes("Default.vorl") == previous);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Default.vorl"});
+
+    // A name that cannot be replaced: a folder, and a missing folder.
+    ASSERT_EQ(mkdir("folder.vorl", 0755), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "folder.vorl");
+    EXPECT_EQ(SaveScene(), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "missing/x.vorl");
+    EXPECT_EQ(SaveScene(), 0);
+    EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+// The user's write protection holds, as it would for a file rewritten in
+// place. Root may write anything, so the save runs as another user.
+TEST_F(SceneFile, WriteProtectedFileIsNotReplaced)
+{
+    MakeScene();
+    WriteText("Default.vorl", "protected");
+    ASSERT_EQ(chmod("Default.vorl", 0444), 0);
+    const uid_t other = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(".", other, other), 0);
+        ASSERT_EQ(chown("Default.vorl", other, other), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(other) != 0 || setuid(other) != 0))
+            _exit(2);
+        _exit(SaveScene() == 0 && strstr(SceneFailureReason(), "write-protected") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes("Default.vorl").size(), strlen("protected"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Default.vorl"});
+}
+
+// A scene kept behind a symbolic link (or a chain of them, relative or
+// not) is saved into the file the link points to; the links stay.
+TEST_F(SceneFile, SaveWritesThroughSymbolicLinks)
+{
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    ASSERT_EQ(mkdir("links", 0755), 0);
+    WriteText("store/real.vorl", "old");
+    ASSERT_EQ(symlink("../store/real.vorl", "links/relative.vorl"), 0);
+    ASSERT_EQ(symlink((std::string(folder) + "/links/relative.vorl").c_str(), "Default.vorl"), 0);
+    MakeScene();
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    struct stat entry;
+    ASSERT_EQ(lstat("Default.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    ASSERT_EQ(lstat("links/relative.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    EXPECT_EQ(ReadBytes("store/real.vorl").size(), 200588u);
+    ForgetScene();
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(Settings.sandKind1, 4);
+    // A link to a file not there yet creates it; a loop is refused.
+    ASSERT_EQ(symlink("store/new.vorl", "dangling.vorl"), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "dangling.vorl");
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(ReadBytes("store/new.vorl").size(), 200588u);
+    ASSERT_EQ(symlink("loop.vorl", "loop.vorl"), 0);
+    snprintf(SceneFileName, sizeof SceneFileName, "loop.vorl");
+    EXPECT_EQ(SaveScene(), 0);
+    ASSERT_EQ(lstat("loop.vorl", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    ASSERT_EQ(chdir("store"), 0);
+    EXPECT_EQ(FolderEntries().size(), 2u);
+    ASSERT_EQ(chdir(".."), 0);
+}
+
+TEST_F(SceneFile, SavesIntoTheFolderOfTheName)
+{
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    MakeScene();
+    std::vector<uint8_t> image = SavedImage("sub/s.vorl");
+    EXPECT_EQ(image.size(), 200588u);
+    ASSERT_EQ(chdir("sub"), 0);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"s.vorl"});
+    ASSERT_EQ(chdir(".."), 0);
+}
+
+}  // namespace
