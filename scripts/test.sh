@@ -12,7 +12,7 @@ vorl_install_packages "testing Vorl" $VORL_BUILD_PACKAGES $VORL_TEST_PACKAGES ||
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 started=$SECONDS
-echo "running every test: about 12 minutes on 2 cores (more on a fresh machine); logs in build/logs/"
+echo "running every test: about 5 minutes when built before, about 15 on a fresh machine; logs in build/logs/"
 
 # The closing line, after the last stage or the first that failed.
 finish() {
