@@ -1,14 +1,43 @@
-# Installs the Debian packages that building and testing need, when any is
-# missing. Sourced by run.sh and test.sh.
+# The Debian packages Vorl needs, and installing the missing ones quietly:
+# one line says what and why, and apt's output goes to a log file that an
+# error names. Sourced by run.sh and test.sh after setting top.
+
+# What building and running the program needs.
+VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev"
+# What the tests need on top: GoogleTest and Google Benchmark, clang for
+# the fuzz targets, an X server and its tools for the window tests, and
+# the checkers of the installed files and the Debian package.
+VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
+    openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+    man-db groff-base dpkg-dev file"
+
+# vorl_install_packages WHY PACKAGE...: installs those of the packages that
+# are missing. Without root it uses sudo when there is one; otherwise it
+# says which command to run as root. Returns 1 when the packages are not
+# all there afterwards.
 vorl_install_packages() {
-    local wanted="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgtest-dev libbenchmark-dev clang $*"
-    local missing=""
-    for p in $wanted; do
-        dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+    local why=$1
+    shift
+    local missing="" package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $package"
     done
-    [ -z "$missing" ] && return 0
+    [ -n "$missing" ] || return 0
     local su=""
-    [ "$(id -u)" -ne 0 ] && su="sudo"
-    echo "installing:$missing"
-    $su apt-get update -q && DEBIAN_FRONTEND=noninteractive $su apt-get install -y -q $missing
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "missing packages for $why; as root, run: apt-get install$missing" >&2
+            return 1
+        fi
+        su="sudo"
+    fi
+    local log="$top/build/logs/apt.log"
+    mkdir -p "$(dirname "$log")"
+    echo "installing$missing: $why needs them${su:+ (with sudo)}"
+    if ! { $su apt-get update -q &&
+           $su env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing; } >"$log" 2>&1; then
+        echo "installing the packages failed; apt's output is in $log" >&2
+        return 1
+    fi
 }

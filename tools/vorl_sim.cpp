@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <png.h>
 #include <unistd.h>
 #include "app/menu_ids.h"
 #include "scene/settings.h"
@@ -23,6 +22,7 @@
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
+#include "tools/png_file.h"
 
 enum {
     ExitFailed = 1,
@@ -199,45 +199,14 @@ static void PrintBench(long long elapsedNs)
 }
 
 // The picture as the window shows it: each cell in its colour-table colour.
-// State for one write: libpng may jump back out of any of its calls.
-static FILE *PngFile;
-static png_structp PngWriter;
-static png_infop PngInfo;
-static png_byte PngRow[FieldWidth * 3];
-
-static bool WritePng(const char *name)
+static void FieldRow(int y, uint8_t *row)
 {
-    PngFile = fopen(name, "wb");
-    if (!PngFile)
-        return false;
-    PngWriter = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    PngInfo = PngWriter ? png_create_info_struct(PngWriter) : nullptr;
-    volatile bool done = false;  // set between setjmp and a possible longjmp
-    if (PngInfo && !setjmp(png_jmpbuf(PngWriter))) {
-        png_init_io(PngWriter, PngFile);
-        png_set_IHDR(PngWriter, PngInfo, FieldWidth, FieldHeight, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(PngWriter, PngInfo);
-        for (int y = 0; y < FieldHeight; y++) {
-            for (int x = 0; x < FieldWidth; x++) {
-                ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
-                PngRow[3 * x] = (png_byte)ColorRed(color);
-                PngRow[3 * x + 1] = (png_byte)ColorGreen(color);
-                PngRow[3 * x + 2] = (png_byte)ColorBlue(color);
-            }
-            png_write_row(PngWriter, PngRow);
-        }
-        png_write_end(PngWriter, nullptr);
-        done = true;
+    for (int x = 0; x < FieldWidth; x++) {
+        ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
+        row[3 * x] = (uint8_t)ColorRed(color);
+        row[3 * x + 1] = (uint8_t)ColorGreen(color);
+        row[3 * x + 2] = (uint8_t)ColorBlue(color);
     }
-    png_destroy_write_struct(&PngWriter, &PngInfo);
-    if (fflush(PngFile) != 0 || ferror(PngFile))
-        done = false;
-    if (fclose(PngFile) != 0)
-        done = false;
-    if (!done)
-        remove(name);
-    return done;
 }
 
 int main(int argc, char **argv)
@@ -254,7 +223,7 @@ int main(int argc, char **argv)
         if (!SaveScene())
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
-    if (Options.png && !WritePng(Options.png))
+    if (Options.png && !WritePngFile(Options.png, FieldWidth, FieldHeight, 3, FieldRow))
         Fail(Options.png, "cannot write the picture", strerror(errno));
     return 0;
 }

@@ -2,6 +2,7 @@
 // dropped scene file, saved on close, and never a file the user did not
 // mean to be written.
 #include "app_fixture.h"
+#include "tests/app/arguments_fixture.h"
 #include "app/button_face.h"
 #include "app/scene_select.h"
 #include "display/drop.h"
@@ -46,12 +47,7 @@ protected:
     // the program's name.
     static void Choose(std::vector<std::string> arguments)
     {
-        std::vector<char *> argv;
-        std::string program = "vorl";
-        argv.push_back(&program[0]);
-        for (std::string &argument : arguments)
-            argv.push_back(&argument[0]);
-        argv.push_back(nullptr);
+        std::vector<char *> argv = ProgramArguments(arguments);
         ChooseSceneFile((int)argv.size() - 1, argv.data());
     }
 

@@ -7,54 +7,7 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-# In a sanitizer build, leaks inside the system's font libraries are theirs.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
-vorl="$bin/vorl"
-[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
-for tool in Xvfb xdotool xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-xvfb_pid=""
-vorl_pid=""
-cleanup() {
-    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
-    exit 1
-}
-
-. "$tests/e2e/lib/xvfb.sh"
-start_xvfb "$work" || fail "no X server"
-
-start_vorl() {
-    (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
-    vorl_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
-        fail "no window appeared"
-    # Without a window manager nobody gives the focus; keys go where the
-    # pointer is.
-    xdotool mousemove --window "$window" 168 300
-    sleep 0.5
-}
-
-# Waits for the program to end and checks that it ended with 0.
-wait_exit() {
-    wait_gone "$vorl_pid" || fail "the program did not end"
-    code=0
-    wait "$vorl_pid" || code=$?
-    vorl_pid=""
-    [ "$code" = 0 ] || fail "exit code $code"
-}
+. "$tests/e2e/lib/x11_program.sh"
 
 # Waits until $1 windows are visible: the root, the program's window, and
 # one more for each open menu level (there is no window manager).

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Installing: `cmake --install` into a temporary DESTDIR puts every file
+# where the desktop looks for it, and each passes its own checker (the
+# desktop entry, the metainfo, the manual pages, the scene file type, the
+# icons); `cpack -G DEB` makes a package of the same files whose
+# dependencies were computed from the programs.
+set -eu
+bin=$(cd "$1" && pwd)
+for tool in desktop-file-validate appstreamcli man update-mime-database xdg-mime \
+    dpkg-deb cpack convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+[ -x "$bin/vorl" ] || { echo "no program at $bin/vorl"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+root="$work/root"
+DESTDIR="$root" cmake --install "$bin" --prefix /usr >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install"; }
+share="$root/usr/share"
+expected="usr/bin/vorl
+usr/bin/vorl-sim
+usr/share/applications/vorl.desktop
+usr/share/icons/hicolor/128x128/apps/vorl.png
+usr/share/icons/hicolor/256x256/apps/vorl.png
+usr/share/icons/hicolor/32x32/apps/vorl.png
+usr/share/icons/hicolor/64x64/apps/vorl.png
+usr/share/man/man6/vorl-sim.6.gz
+usr/share/man/man6/vorl.6.gz
+usr/share/metainfo/$(cd "$share/metainfo" && ls)
+usr/share/mime/packages/vorl.xml"
+installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$(echo "$expected" | LC_ALL=C sort)" ] ||
+    fail "installed files differ:$(diff <(echo "$expected" | LC_ALL=C sort) <(echo "$installed"))"
+
+echo "-- the installed programs run"
+"$root/usr/bin/vorl-sim" --frames 3 --seed 1 --save "$work/scene.vorl" ||
+    fail "the installed vorl-sim does not run"
+
+echo "-- desktop entry and metainfo"
+desktop-file-validate "$share/applications/vorl.desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=vorl --desktop %f' "$share/applications/vorl.desktop" ||
+    fail "the desktop entry does not start the program the desktop way"
+grep -q '^Categories=.*Game;' "$share/applications/vorl.desktop" || fail "not in the Game category"
+appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+
+echo "-- manual pages"
+for page in vorl vorl-sim; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/$page.6.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.6: $warnings"
+    MANWIDTH=80 man -l "$share/man/man6/$page.6.gz" 2>/dev/null | grep -q "^NAME" ||
+        fail "$page.6 renders empty"
+done
+
+echo "-- icons: the program's 32 x 32 pixels, each a square at every size"
+icons="$share/icons/hicolor"
+# A wall pixel and a clear one, so that the colour channels stay in place.
+[ "$(convert "$icons/32x32/apps/vorl.png" -format '%[pixel:p{3,1}] %[pixel:p{0,0}]' info:)" \
+    = "srgba(80,72,64,1) srgba(0,0,0,0)" ] || fail "the icon's colours are not the program's"
+for size in 64 128 256; do
+    convert "$icons/32x32/apps/vorl.png" -filter point -resize "${size}x${size}" "PNG32:$work/sharp.png"
+    differ=$(compare -metric AE "$work/sharp.png" "$icons/${size}x${size}/apps/vorl.png" null: 2>&1) || true
+    [ "$differ" = 0 ] ||
+        fail "the ${size}x${size} icon is not the 32 x 32 one scaled up pixel by pixel ($differ pixels differ)"
+done
+
+echo "-- scene file type"
+data="$work/data"
+mkdir -p "$data/mime/packages"
+cp "$share/mime/packages/vorl.xml" "$data/mime/packages/"
+update-mime-database "$data/mime" || fail "update-mime-database"
+cp "$work/scene.vorl" "$work/scene-without-ending"
+printf 'vorl3 is not the magic' >"$work/lower-case"
+while read -r file type; do
+    got=$(XDG_DATA_HOME="$data" xdg-mime query filetype "$work/$file")
+    [ "$got" = "$type" ] || fail "$file is $got, not $type"
+done <<CASES
+scene.vorl application/x-vorl-scene
+scene-without-ending application/x-vorl-scene
+lower-case text/plain
+CASES
+grep -qx 'MimeType=application/x-vorl-scene;' "$share/applications/vorl.desktop" ||
+    fail "the desktop entry does not open scene files"
+
+echo "-- Debian package"
+(cd "$bin" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+deb=$(ls "$work"/deb/vorl_*.deb)
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort)
+[ "$packaged" = "$installed" ] ||
+    fail "the package holds other files than the install:$(diff <(echo "$installed") <(echo "$packaged"))"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libfltk1.3 libpng16-16 libx11-6 libxext6; do
+    echo "$depends" | grep -q "\b$library\b" || fail "Depends lacks $library: $depends"
+done
+if echo "$depends" | grep -q -- '-dev\b'; then fail "Depends names a development package: $depends"; fi
+[ "$(dpkg-deb -f "$deb" Package)" = vorl ] || fail "the package is not called vorl"
+echo "ok"
