@@ -68,27 +68,28 @@ TEST_F(FramesDeathTest, EachFrameStepsPumpsPresentsAndWaits)
 }
 
 // Each speed the menu or a scene file can set paces the frames by its
-// delay, counted from one frame's start to the next: a close request 20
-// simulated seconds on finds the frames of that time presented, a number
-// that a delay one millisecond off changes. ("Stop" holds and "No wait"
-// never waits, so neither lets the headless clock run.)
+// delay, counted from one frame's start to the next. A close request
+// delay x (delay + 1.5) ms on finds a number of frames presented that a
+// delay one millisecond off changes. ("Stop" holds and "No wait" never
+// waits, so neither lets the headless clock run.)
 TEST_F(FramesDeathTest, EachSpeedPacesTheFrames)
 {
-    enum { CloseTick = 1000 + 19999 };
     const struct { int speed, delay; } speeds[] = {
         { 1, 50 }, { 2, 36 }, { 3, 17 }, { 5, 10 }, { 6, 60 }, { 7, 80 }, { 8, 100 }, { 9, 120 },
     };
     for (const auto &s : speeds) {
         // Frame 1 ends at once, frame k (k > 1) at tick 1000 + (k - 1) delay;
         // the close comes in the wait of the frame whose end lies past it
-        // (no delay divides 19999, so none ends on the close's tick).
-        int frames = 2 + (CloseTick - 1000) / s.delay;
-        std::string presented = "^destroy [0-9]+ " + std::to_string(frames) + " " + std::to_string(CloseTick) + "\n$";
+        // (no frame ends on the close's tick: the span is no multiple).
+        int span = s.delay * (s.delay + 1) + s.delay / 2;
+        int closeTick = 1000 + span;
+        int frames = 2 + span / s.delay;
+        std::string presented = "^destroy [0-9]+ " + std::to_string(frames) + " " + std::to_string(closeTick) + "\n$";
         EXPECT_EXIT(
             {
                 Settings.speed = (int16_t)s.speed;
                 SetDrawOnWindow(0);  // the gate's openings then ask for no extra paint
-                HeadlessPostAt(CloseTick, WM_CLOSE, 0, 0);
+                HeadlessPostAt((uint32_t)closeTick, WM_CLOSE, 0, 0);
                 RunFrames();
             },
             ::testing::ExitedWithCode(0), presented)
