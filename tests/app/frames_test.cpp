@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <string>
 #include "scene/settings.h"
+#include "paint/draw.h"
 #include "tests/display/display_fixture.h"
 #include "app/frames.h"
 #include "app/gate.h"
@@ -63,6 +65,36 @@ TEST_F(FramesDeathTest, EachFrameStepsPumpsPresentsAndWaits)
         },
         ::testing::ExitedWithCode(0),
         "^pump 1751 0 1000\nwait 1752 2 1020\ndestroy 1754 4 1120\n$");
+}
+
+// Each speed the menu or a scene file can set paces the frames by its
+// delay, counted from one frame's start to the next. A close request
+// delay x (delay + 1.5) ms on finds a number of frames presented that a
+// delay one millisecond off changes. ("Stop" holds and "No wait" never
+// waits, so neither lets the headless clock run.)
+TEST_F(FramesDeathTest, EachSpeedPacesTheFrames)
+{
+    const struct { int speed, delay; } speeds[] = {
+        { 1, 50 }, { 2, 36 }, { 3, 17 }, { 5, 10 }, { 6, 60 }, { 7, 80 }, { 8, 100 }, { 9, 120 },
+    };
+    for (const auto &s : speeds) {
+        // Frame 1 ends at once, frame k (k > 1) at tick 1000 + (k - 1) delay;
+        // the close comes in the wait of the frame whose end lies past it
+        // (no frame ends on the close's tick: the span is no multiple).
+        int span = s.delay * (s.delay + 1) + s.delay / 2;
+        int closeTick = 1000 + span;
+        int frames = 2 + span / s.delay;
+        std::string presented = "^destroy [0-9]+ " + std::to_string(frames) + " " + std::to_string(closeTick) + "\n$";
+        EXPECT_EXIT(
+            {
+                Settings.speed = (int16_t)s.speed;
+                SetDrawOnWindow(0);  // the gate's openings then ask for no extra paint
+                HeadlessPostAt((uint32_t)closeTick, WM_CLOSE, 0, 0);
+                RunFrames();
+            },
+            ::testing::ExitedWithCode(0), presented)
+            << "speed " << s.speed;
+    }
 }
 
 // "Stop" holds after the present, sleeping until an event comes instead

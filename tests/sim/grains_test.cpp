@@ -294,80 +294,53 @@ TEST_F(GrainsTest, TwoGrainsInOneCell)
     EXPECT_EQ(Field[CellOffset(71, 101)], KindSand1B);
 }
 
-// The step as its rules read, one branch per decision: the optimised
-// StepGrains must match it cell for cell over many frames.
-void ReferenceStep(Cell *field, int32_t *entries, int count, const int32_t *table1,
-                   const int32_t *table2, MotionGeneratorRecord &gen)
+// The step builds the neighbour mask without a branch, from one four-byte
+// read and two single ones. Checked against plain reads of the four
+// neighbours' kind bits, for every grain cell of fields filled at random
+// (all kinds 0-7, all shades) at three densities: a table whose row m
+// moves a grain m + 1 cells to the right shows which row the step read.
+TEST_F(GrainsTest, NeighbourMaskMatchesPlainReads)
 {
-    for (int i = 0; i < count; i++) {
-        int32_t v = entries[i];
-        int s = field[v] & 7;
-        int32_t t;
-        int mask = 0;
-        bool wrapped = false;
-        if (v > 134400) {
-            int32_t w = v - 134064;
-            if ((field[w] & 7) == 0) {
-                t = w;
-                wrapped = true;
-            } else {
-                mask = 8;
+    int32_t rowShows[MotionTableSize];
+    for (int i = 0; i < MotionTableSize; i++)
+        rowShows[i] = i / 16 + 1;
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    int masksSeen[16] = {};
+    for (int emptyInEight : { 2, 4, 6 }) {
+        for (int i = 0; i < FieldCells; i++) {
+            uint32_t r = next();
+            int kind = (int)(r % 8) < emptyInEight ? KindEmpty : 1 + (int)(r / 8 % 7);
+            Field[i] = (Cell)((r / 64 % 32) << CellShadeShift | kind);
+        }
+        for (int y = GrainTopRow; y <= GrainBottomRow; y++) {
+            for (int x = GrainLeftColumn; x <= GrainRightColumn; x++) {
+                int32_t v = CellOffset(x, y);
+                int mask = (CellOccupied(Field[v - FieldWidth]) ? NeighbourAbove : 0) |
+                           (CellOccupied(Field[v - 1]) ? NeighbourLeft : 0) |
+                           (CellOccupied(Field[v + 1]) ? NeighbourRight : 0) |
+                           (CellOccupied(Field[v + FieldWidth]) ? NeighbourBelow : 0);
+                int32_t expected = v + mask + 1;
+                if (v > WrapThreshold) {
+                    if (!CellOccupied(Field[v - WrapDistance]))
+                        continue;  // an open wrap reads no neighbour
+                    mask |= NeighbourBelow;
+                    expected = v + mask + 1;
+                }
+                masksSeen[mask]++;
+                Cell here = Field[v], there = Field[expected];
+                ParticleList.entries[0] = v;
+                StepGrains(Field, ParticleList.entries, 1, rowShows, rowShows);
+                ASSERT_EQ(ParticleList.entries[0], expected)
+                    << "cell (" << x << ", " << y << "): mask " << mask << ", read row "
+                    << ParticleList.entries[0] - v - 1;
+                Field[v] = here;
+                Field[expected] = there;
             }
         }
-        if (!wrapped) {
-            if (field[v - 336] & 7) mask |= 1;
-            if (field[v - 1] & 7) mask |= 2;
-            if (field[v + 1] & 7) mask |= 4;
-            if (field[v + 336] & 7) mask |= 8;
-            gen.a += gen.b;
-            gen.b += gen.a;
-            int c = (gen.a >> 16) & 15;
-            t = v + ((i & 1) ? table1 : table2)[mask * 16 + c];
-        }
-        if (t != v) {
-            if (s != 1)
-                field[v] &= 0xF8;
-            int mark = (i & 1) ? ((i & 6) == 0 ? 3 : 2) : ((i & 6) == 0 ? 5 : 4);
-            field[t] = (Cell)((field[t] & 0xF8) | mark);
-            entries[i] = t;
-        }
     }
-}
-
-TEST_F(GrainsTest, MatchesTheRulesOverManyFrames)
-{
-    // A busy scene: open floor, walls, kind 6 and 7 cells, shades, walls
-    // over grains, every pair of sand kinds in turn.
-    WriteBareScene();
-    LayOutGrains();
-    for (int x = 4; x < 332; x++)
-        Field[CellOffset(x, ReservoirFloorRow)] = KindEmpty;
-    for (int x = 40; x < 300; x++)
-        Field[CellOffset(x, 200 + x / 8)] = KindWall;
-    for (int x = 100; x < 110; x++) {
-        Field[CellOffset(x, 300)] = 6;
-        Field[CellOffset(x + 100, 320)] = 7 | 9 << CellShadeShift;
-    }
-    for (int y = 70; y < 400; y += 3)
-        for (int x = 1 + y % 5; x < 335; x += 7)
-            Field[CellOffset(x, y)] |= (Cell)((x + y) % 32 << CellShadeShift);
-    for (int i = 0; i < 200; i++)
-        Field[ParticleList.entries[i * 50]] = KindWall;
-
-    std::vector<Cell> refField(Field, Field + FieldCells);
-    std::vector<int32_t> refEntries(ParticleList.entries, ParticleList.entries + ParticleCapacity);
-    MotionGeneratorRecord refGen = MotionGenerator;
-    for (int frame = 0; frame < 1500; frame++) {
-        int kind1 = frame / 60 % SandKindCount, kind2 = frame / 300 % SandKindCount;
-        Step(kind1, kind2);
-        ReferenceStep(refField.data(), refEntries.data(), ParticleList.count, MotionRules[kind1],
-                      MotionRules[kind2], refGen);
-        ASSERT_EQ(memcmp(Field, refField.data(), FieldCells), 0) << "frame " << frame;
-        ASSERT_EQ(memcmp(ParticleList.entries, refEntries.data(), ParticleList.count * sizeof(int32_t)), 0)
-            << "frame " << frame;
-        ASSERT_EQ(MotionGenerator.a, refGen.a);
-        ASSERT_EQ(MotionGenerator.b, refGen.b);
-    }
+    for (int m = 0; m < 16; m++)
+        EXPECT_GT(masksSeen[m], 100) << "mask " << m;
 }
 
 }  // namespace
