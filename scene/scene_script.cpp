@@ -5,6 +5,7 @@
 #include "scene/scene_script.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
+#include "scene/regular_file.h"
 #include "display/draw.h"
 #include "display/palette.h"
 
@@ -153,7 +154,7 @@ void ExecuteScriptCommand(const int32_t *tokenValues, int tokenCount)
 
 void RunSceneScript()
 {
-    FILE *script = fopen("init.txt", "r");
+    FILE *script = OpenRegularFile("init.txt", "r", nullptr, 0);
     if (!script)
         return;
     ColorsChanged = 0;
