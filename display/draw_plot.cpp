@@ -3,6 +3,7 @@
 #include "display/draw_plot.h"
 #include <cstring>
 #include "display/draw.h"
+#include "display/draw_stroke.h"
 #include "display/palette_match.h"
 #include "display/platform.h"
 #include "sim/field.h"
@@ -122,6 +123,13 @@ void PlotPenPoint(int64_t x, int64_t y)
     }
 }
 
+void PenDiscRow(int dy, int *left, int *right)
+{
+    int row = dy + Shape.reach;
+    *left = Shape.spanLeft[row];
+    *right = Shape.spanRight[row];
+}
+
 // Clamps a run coordinate to the cells whose pen can still reach the
 // Field, so that a run far outside costs nothing.
 static int64_t ClampToReach(int64_t v, int size)
@@ -144,9 +152,17 @@ void PlotPenRun(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     x1 = ClampToReach(x1, FieldWidth);
     y0 = ClampToReach(y0, FieldHeight);
     y1 = ClampToReach(y1, FieldHeight);
+    // A wide pen's run is one stroke; only while a run is drawn.
+    static PenStrokeRecord run;
+    bool wide = PenReach() > 0;
+    StartStroke(&run);
     for (int64_t x = x0, y = y0;; x += stepX, y += stepY) {
-        PlotPenPoint(x, y);
+        if (wide)
+            AddStrokePoint(&run, x, y);
+        else
+            PlotPenPoint(x, y);
         if (x == x1 && y == y1)
             break;
     }
+    FillStroke(&run);
 }
