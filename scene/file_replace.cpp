@@ -139,18 +139,28 @@ static void RemoveDeadTemporaries(const char *folder)
     errno = savedErrno;
 }
 
+// The next temporary name of ours beside the target: the process id and a
+// counter, so that concurrent savers do not collide and a later save can
+// tell whose file it is. False when it does not fit.
+static bool NextTemporaryName(const char *folder, char *temporary, size_t temporarySize)
+{
+    int written = snprintf(temporary, temporarySize, "%s%s%ld-%u%s", folder, TemporaryPrefix,
+                           (long)getpid(), TemporaryCounter++, TemporarySuffix);
+    if (written < 0 || (size_t)written >= temporarySize) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    return true;
+}
+
 // A new file that did not exist before (O_EXCL: an existing name, a
 // symbolic link included, is never opened), named by the process id and a
 // counter so that concurrent savers do not collide.
 static int CreateTemporary(const char *folder, char *temporary, size_t temporarySize)
 {
     for (int i = 0; i < TemporaryTries; i++) {
-        int written = snprintf(temporary, temporarySize, "%s%s%ld-%u%s", folder, TemporaryPrefix,
-                               (long)getpid(), TemporaryCounter++, TemporarySuffix);
-        if (written < 0 || (size_t)written >= temporarySize) {
-            errno = ENAMETOOLONG;
+        if (!NextTemporaryName(folder, temporary, temporarySize))
             return -1;
-        }
         int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -251,9 +261,7 @@ static int ReplaceUnnamed(const char *folder, const char *name, const struct sta
     snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     int linked = -1;
     for (int i = 0; i < TemporaryTries && linked != 0; i++) {
-        int written = snprintf(temporary, temporarySize, "%s%s%ld-%u%s", folder, TemporaryPrefix,
-                               (long)getpid(), TemporaryCounter++, TemporarySuffix);
-        if (written < 0 || (size_t)written >= temporarySize)
+        if (!NextTemporaryName(folder, temporary, temporarySize))
             break;
         linked = linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW);
         if (linked != 0 && errno != EEXIST)
