@@ -3,6 +3,7 @@
 // mean to be written.
 #include "app_fixture.h"
 #include "app/button_face.h"
+#include "app/scene_save.h"
 #include "app/scene_select.h"
 #include "display/drop.h"
 #include <fstream>
@@ -320,6 +321,36 @@ TEST_F(SceneSelectTest, AFailedSaveAsksWhetherToCloseOrOpenAnyway)
         EXPECT_EQ(Pump.quitPosted, yes);
         EXPECT_EQ(FileText("Default.vorl"), "protected");
         ASSERT_EQ(remove("Default.vorl"), 0);
+    }
+}
+
+// A save the player asks for says why it failed in an OK box, and says
+// nothing when it worked.
+TEST_F(SceneSelectTest, ASaveThePlayerAsksForTellsWhyItFailed)
+{
+    const struct {
+        const char *name;
+        bool protect;
+        bool saved;
+        const char *told;
+    } cases[] = {
+        {"Default.vorl", false, true, nullptr},
+        {"Default.vorl", true, false, "write-protected"},
+        {"", false, false, "no scene file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told ? c.told : "saved");
+        WriteText("Default.vorl", "old");
+        ASSERT_EQ(chmod("Default.vorl", c.protect ? 0444 : 0644), 0);
+        snprintf(SceneFileName, sizeof SceneFileName, "%s", c.name);
+        int boxes = Headless.messageBoxCount;
+        EXPECT_EQ(SaveSceneTellingPlayer(), c.saved);
+        EXPECT_EQ(Headless.messageBoxCount, boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_TRUE(Contains(Headless.messageBoxText, c.told)) << Headless.messageBoxText;
+        }
+        EXPECT_EQ(FileText("Default.vorl").size(), c.saved ? 200588u : 3u);
+        EXPECT_EQ(Headless.askCount, 0);
     }
 }
 
