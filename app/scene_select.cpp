@@ -4,14 +4,23 @@
 #include "app/scene_select.h"
 #include "app/button_face.h"
 #include "app/system_menu.h"
+#include "app/scene_save.h"
+#include "display/dialog.h"
 #include "display/drop.h"
 #include "display/window.h"
+#include "scene/keep_aside.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <filesystem>
+#include <sys/stat.h>
+
+enum { StartMessageSize = 1024, ReasonSize = 256 };
+
+static const char StartCaption[] = "Vorl";
+static const char CloseQuestion[] = "Close anyway? The scene will be lost.";
+static const char DropQuestion[] = "Open the dropped file anyway? The scene will be lost.";
 
 // Whether the current name came from the command line. Set by
 // ChooseSceneFile; read once at start-up by LoadStartScene.
@@ -43,19 +52,59 @@ int LoadSceneAndMarks()
     return 1;
 }
 
+// Whether a file (or what a link points to) is there at all: only a
+// missing file is a first start; anything else that did not load is the
+// user's and must not be lost.
+static bool FileIsThere(const char *name)
+{
+    struct stat entry;
+    return stat(name, &entry) == 0 || errno != ENOENT;
+}
+
+// Decides what becomes of a file at start that is there but did not load,
+// and says so in message.
+static void SetStartFileAside(char *message, size_t messageSize)
+{
+    int used = snprintf(message, messageSize, "The scene file \"%s\" could not be loaded: %s.\n\n",
+                        SceneFileName, SceneFailureReason());
+    if (used < 0 || (size_t)used >= messageSize)
+        used = 0;
+    char *tail = message + used;
+    size_t tailSize = messageSize - (size_t)used;
+    char kept[SceneNameSize + 16];
+    char why[ReasonSize];
+    if (NameFromCommandLine) {
+        // A file the user named may be something else entirely: it is
+        // left as it is, and the new scene has no file until a dropped
+        // scene file loads.
+        fprintf(stderr, "vorl: %s is not a scene file; it will not be saved over\n", SceneFileName);
+        snprintf(tail, tailSize, "A new scene was started. It will not be saved.");
+        SceneFileName[0] = '\0';
+    } else if (KeepFileAside(SceneFileName, kept, sizeof kept, why, sizeof why)) {
+        fprintf(stderr, "vorl: %s could not be loaded; kept as %s\n", SceneFileName, kept);
+        snprintf(tail, tailSize, "It was kept as \"%s\". A new scene was started.", kept);
+    } else {
+        fprintf(stderr, "vorl: %s could not be loaded nor kept aside (%s); it will not be saved over\n",
+                SceneFileName, why);
+        snprintf(tail, tailSize,
+                 "It could not be kept aside (%s), so it is left as it is. "
+                 "A new scene was started. It will not be saved.", why);
+        SceneFileName[0] = '\0';
+    }
+}
+
 void LoadStartScene()
 {
     if (LoadSceneAndMarks())
         return;
-    // A file the user named that exists but is no scene file is kept as it
-    // is: the new scene has no file until a dropped scene file loads.
-    std::error_code error;
-    if (NameFromCommandLine && std::filesystem::exists(SceneFileName, error)) {
-        fprintf(stderr, "vorl: %s is not a scene file; it will not be saved over\n",
-                SceneFileName);
-        SceneFileName[0] = '\0';
-    }
+    // The box text; only while start-up shows it.
+    static char message[StartMessageSize];
+    message[0] = 0;
+    if (FileIsThere(SceneFileName))
+        SetStartFileAside(message, sizeof message);
     BuildNewScene();
+    if (message[0])
+        MessageBoxOk(message, StartCaption);
 }
 
 int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
@@ -69,9 +118,14 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
         DropFinish(drop);
         return 0;
     }
+    // A scene that cannot be saved is lost once another one loads: the
+    // player decides first, and "No" leaves everything as it was.
+    if (!SaveSceneOrAsk(DropQuestion)) {
+        DropFinish(drop);
+        return 0;
+    }
     char previousName[SceneNameSize];
     memcpy(previousName, SceneFileName, sizeof previousName);
-    SaveScene();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
     if (!LoadSceneAndMarks())
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
@@ -81,7 +135,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
 
 int32_t OnClose(WindowHandle, uint32_t, uint32_t, int32_t)
 {
-    SaveScene();
+    // "No" keeps the program running, so that the player can free space
+    // or drop the scene onto another file.
+    if (!SaveSceneOrAsk(CloseQuestion))
+        return 0;
     DestroyWindow();
     DeleteButtonFaceBrush();
     return 0;

@@ -16,9 +16,18 @@ void ChooseSceneFile(int argc, char **argv);
 int LoadSceneAndMarks();
 
 // Loads the current scene file or, failing that, builds a new scene. A
-// file named on the command line that exists but does not load is never
-// saved over: the current name is emptied (SaveScene then writes nothing).
+// file that is there but does not load is never saved over, and a box
+// tells the player which file, why and what became of it: "Default.vorl"
+// (or the name used when none is given) is moved aside as
+// "Default.vorl.damaged" (".damaged-2", ... when taken) and the new scene
+// is saved as usual; a file named on the command line is left as it is
+// and the current name is emptied (SaveScene then writes nothing), as it
+// is when the file cannot be moved aside.
 void LoadStartScene();
 
+// Saves the scene, then opens the first dropped file. When the save fails
+// the player is asked first; "No" leaves everything as it was.
 int32_t OnDropFiles(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
+// Saves the scene and closes the window. When the save fails the player
+// is asked first; "No" keeps the program running.
 int32_t OnClose(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -132,3 +132,12 @@ void SysMessageBox(const char *text, const char *caption)
     fl_message("%s", text);
     fl_close = closeLabel;
 }
+
+// A modal window done plainly by fl_choice: "Yes" is the default button,
+// as in the window system's own box; Escape and the close box give the
+// first button, "No".
+bool SysAskYesNo(const char *text, const char *caption)
+{
+    fl_message_title(caption);
+    return fl_choice("%s", "No", "Yes", nullptr, text) == 1;
+}

@@ -200,6 +200,14 @@ void SysMessageBox(const char *text, const char *caption)
     snprintf(Headless.messageBoxCaption, sizeof Headless.messageBoxCaption, "%s", caption ? caption : "");
 }
 
+bool SysAskYesNo(const char *text, const char *caption)
+{
+    Headless.askCount++;
+    snprintf(Headless.askText, sizeof Headless.askText, "%s", text ? text : "");
+    snprintf(Headless.askCaption, sizeof Headless.askCaption, "%s", caption ? caption : "");
+    return Headless.askAnswer != 0;
+}
+
 void SysExitProcess(int code)
 {
     Headless.exitCode = code;

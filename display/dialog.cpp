@@ -1,5 +1,4 @@
-// Modal dialogs from the descriptions in res/, and the program's one
-// message box.
+// Modal dialogs from the descriptions in res/, and the message boxes.
 #include "display/dialog.h"
 #include "display/platform.h"
 
@@ -19,4 +18,9 @@ void EndDialog(DialogHandle, int result)
 void MessageBoxOk(const char *text, const char *caption)
 {
     SysMessageBox(text, caption);
+}
+
+bool MessageBoxYesNo(const char *text, const char *caption)
+{
+    return SysAskYesNo(text, caption);
 }

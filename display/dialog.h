@@ -21,3 +21,6 @@ void EndDialog(DialogHandle dialog, int result);
 
 // A modal box with an OK button.
 void MessageBoxOk(const char *text, const char *caption);
+
+// A modal box with "Yes" and "No"; true for "Yes".
+bool MessageBoxYesNo(const char *text, const char *caption);

@@ -29,8 +29,12 @@ struct HeadlessRecord {
     int invalidateCount;
     int paintPending;        // a WM_PAINT comes at the next poll or update
     int messageBoxCount;
-    char messageBoxText[80];
+    char messageBoxText[1024];
     char messageBoxCaption[80];
+    int askCount;            // SysAskYesNo calls
+    int askAnswer;           // what the next question gets: nonzero "Yes"
+    char askText[1024];
+    char askCaption[80];
     int popupCount;          // SysTrackPopupMenu calls
     int popupChoice;         // what the next popup returns
     int dialogCount;         // SysRunDialog calls

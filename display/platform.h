@@ -98,6 +98,14 @@ void SysEndDialog(int result);
 // which WinMain uses when the back buffer cannot be made.
 void SysMessageBox(const char *text, const char *caption);
 
+// A modal box with the text and two buttons, "Yes" and "No"
+// (MessageBoxA with MB_YESNO); returns true for "Yes", false for "No" and
+// for a box closed without an answer. No frame runs meanwhile. Called by
+// MessageBoxYesNo, which the application uses when the scene cannot be
+// saved as the window closes or before a dropped file is opened, to ask
+// whether to go on anyway.
+bool SysAskYesNo(const char *text, const char *caption);
+
 // ---- the end
 
 // Ends the process with the code. Called by ExitProgram when the pump

@@ -1,21 +1,33 @@
 // Ellipses inscribed in the cells of a box: outline, fill, or both.
 #include "paint/draw.h"
 #include "paint/draw_plot.h"
+#include "paint/draw_stroke.h"
 
 // Boxes with a side longer than this are not drawn: the tracing below
 // would overflow its 64-bit error terms. Such an ellipse is hundreds of
 // times the size of the Field.
 enum { MaxEllipseSide = 65536 };
 
-typedef void (*EllipseRowFn)(int64_t left, int64_t right, int64_t y);
+// half: 0 for the rows of the lower half, 1 for the upper half.
+typedef void (*EllipseRowFn)(int64_t left, int64_t right, int64_t y, int half);
 
-static void OutlineRow(int64_t left, int64_t right, int64_t y)
+// A wide pen draws the outline as four strokes, one for each quarter:
+// left and right side of the lower and the upper half. Only while
+// DrawEllipse runs.
+static PenStrokeRecord QuarterStrokes[4];
+
+static void OutlineRow(int64_t left, int64_t right, int64_t y, int half)
 {
+    if (PenReach() > 0) {
+        AddStrokePoint(&QuarterStrokes[2 * half], left, y);
+        AddStrokePoint(&QuarterStrokes[2 * half + 1], right, y);
+        return;
+    }
     PlotPenPoint(left, y);
     PlotPenPoint(right, y);
 }
 
-static void FillRow(int64_t left, int64_t right, int64_t y)
+static void FillRow(int64_t left, int64_t right, int64_t y, int)
 {
     FillSpan(y, left < right ? left : right, left < right ? right : left);
 }
@@ -33,8 +45,8 @@ static void TraceEllipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Ellipse
     y1 = y0 - oddHeight;
     int64_t stepDy = 8 * a * a, stepDx = 8 * b * b;
     do {
-        row(x0, x1, y0);
-        row(x0, x1, y1);
+        row(x0, x1, y0, 0);
+        row(x0, x1, y1, 1);
         int64_t e2 = 2 * err;
         if (e2 <= dy) {
             y0++;
@@ -52,8 +64,8 @@ static void TraceEllipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Ellipse
     // A flat ellipse runs out of columns before it reaches its top and
     // bottom rows: finish the tips straight up and down.
     while (y0 - y1 <= b) {
-        row(x0 - 1, x1 + 1, y0++);
-        row(x0 - 1, x1 + 1, y1--);
+        row(x0 - 1, x1 + 1, y0++, 0);
+        row(x0 - 1, x1 + 1, y1--, 1);
     }
 }
 
@@ -74,8 +86,13 @@ void DrawEllipse(int left, int top, int right, int bottom, int mode, ColorValue 
             if (l <= r - shrink && t <= b - shrink)
                 TraceEllipse(l, t, r - shrink, b - shrink, FillRow);
         }
-        if (mode & DrawOutline)
+        if (mode & DrawOutline) {
+            for (PenStrokeRecord &quarter : QuarterStrokes)
+                StartStroke(&quarter);
             TraceEllipse(l, t, r - 1, b - 1, OutlineRow);
+            for (const PenStrokeRecord &quarter : QuarterStrokes)
+                FillStroke(&quarter);
+        }
     }
     EndShape();
 }

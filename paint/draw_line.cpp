@@ -2,10 +2,23 @@
 // strokes with round ends.
 #include "paint/draw.h"
 #include "paint/draw_plot.h"
+#include "paint/draw_stroke.h"
 #include "sim/field.h"
 
 // Products of two coordinate differences need more than 64 bits.
 __extension__ typedef __int128 WideInt;
+
+// The points of a wide line; only while DrawLine runs.
+static PenStrokeRecord LineStroke;
+
+// A one-cell pen writes the point; a wide one adds it to the stroke.
+static void LinePoint(int64_t x, int64_t y)
+{
+    if (PenReach() > 0)
+        AddStrokePoint(&LineStroke, x, y);
+    else
+        PlotPenPoint(x, y);
+}
 
 // Steps k = 0..steps along the major axis (the one with the larger
 // difference); the minor coordinate is the exact line rounded to the
@@ -32,14 +45,27 @@ static void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool withE
     if (last > (withEnd ? steps : steps - 1))
         last = withEnd ? steps : steps - 1;
 
+    // offset = (2 k rise + steps) / (2 steps), divided once and then kept
+    // up step by step: rise <= steps, so each step carries at most once.
+    if (first > last)
+        return;
+    WideInt numerator = (WideInt)2 * first * rise + steps;
+    int64_t offset = (int64_t)(numerator / ((WideInt)2 * steps));
+    int64_t remainder = (int64_t)(numerator % ((WideInt)2 * steps));
     for (int64_t k = first; k <= last; k++) {
-        int64_t offset = (int64_t)(((WideInt)2 * k * rise + steps) / ((WideInt)2 * steps));
+        if (k > first) {
+            remainder += 2 * rise;
+            if (remainder >= 2 * steps) {
+                remainder -= 2 * steps;
+                offset++;
+            }
+        }
         int64_t major = major1 + k * majorStep;
         int64_t minor = minor1 + offset * minorStep;
         if (xMajor)
-            PlotPenPoint(major, minor);
+            LinePoint(major, minor);
         else
-            PlotPenPoint(minor, major);
+            LinePoint(minor, major);
     }
 }
 
@@ -47,7 +73,10 @@ static void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool withE
 void DrawLine(int x1, int y1, int x2, int y2, ColorValue color)
 {
     BeginShape(DrawOutline, color);
-    if (x1 != x2 || y1 != y2)
+    if (x1 != x2 || y1 != y2) {
+        StartStroke(&LineStroke);
         TraceLine(x1, y1, x2, y2, PenWidthInUse() > 1);
+        FillStroke(&LineStroke);
+    }
     EndShape();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "paint/draw.h"
 #include "paint/palette_match.h"
+#include "paint/draw_stroke.h"
 #include "sim/field.h"
 
 // The shape being drawn and its pen disc. Set by BeginShape for each
@@ -121,6 +122,13 @@ void PlotPenPoint(int64_t x, int64_t y)
     }
 }
 
+void PenDiscRow(int dy, int *left, int *right)
+{
+    int row = dy + Shape.reach;
+    *left = Shape.spanLeft[row];
+    *right = Shape.spanRight[row];
+}
+
 // Clamps a run coordinate to the cells whose pen can still reach the
 // Field, so that a run far outside costs nothing.
 static int64_t ClampToReach(int64_t v, int size)
@@ -143,9 +151,17 @@ void PlotPenRun(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     x1 = ClampToReach(x1, FieldWidth);
     y0 = ClampToReach(y0, FieldHeight);
     y1 = ClampToReach(y1, FieldHeight);
+    // A wide pen's run is one stroke; only while a run is drawn.
+    static PenStrokeRecord run;
+    bool wide = PenReach() > 0;
+    StartStroke(&run);
     for (int64_t x = x0, y = y0;; x += stepX, y += stepY) {
-        PlotPenPoint(x, y);
+        if (wide)
+            AddStrokePoint(&run, x, y);
+        else
+            PlotPenPoint(x, y);
         if (x == x1 && y == y1)
             break;
     }
+    FillStroke(&run);
 }

@@ -34,6 +34,9 @@ int PenReach();
 // One point of a pen stroke: the cell, or the disc of a wide pen centred
 // on it (an even width takes the extra row above and column left).
 void PlotPenPoint(int64_t x, int64_t y);
+// Row dy (-PenReach()..PenReach()) of the wide pen's disc: the cells
+// dx = *left..*right around its centre, none when *left > *right.
+void PenDiscRow(int dy, int *left, int *right);
 // Pen points along a horizontal or vertical run, both ends included.
 void PlotPenRun(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 // Writes cells left..right of row y (inclusive; none when left > right).

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "scene/colors.h"
 #include "scene/decimal.h"
+#include "scene/regular_file.h"
 #include "sim/field.h"
 
 enum {
@@ -95,13 +96,13 @@ static ColorValue ComposeColor(int kind, ColorValue shade)
 
 void LoadBackground()
 {
-    FILE *raw = fopen("bg.raw", "rb");
+    FILE *raw = OpenRegularFile("bg.raw", "rb", nullptr, 0);
     if (!raw)
         return;
     MergeShadeIndexes(raw);
     fclose(raw);
 
-    FILE *pal = fopen("bg.pal", "r");
+    FILE *pal = OpenRegularFile("bg.pal", "r", nullptr, 0);
     if (!pal)
         return;
     ColorValue shades[ShadeCount];

@@ -5,9 +5,19 @@
 
 // Writes the bytes to a new file in the same folder as name, flushes them
 // to the disk and renames the new file over name. A symbolic link is
-// followed: the file it points to is replaced and the link stays. A file
-// the caller may not write is refused. Returns 1 on success.
-// On failure returns 0, removes the new file, leaves name exactly as it
-// was and puts a short reason into reason (reasonSize bytes).
+// followed: the file it points to is replaced and the link stays. Only a
+// regular file is replaced; one the caller may not write, or that has no
+// write permission at all, is refused. The new file keeps the old one's
+// owner, group and permissions as far as the process may set them.
+// The new file has no name until it is whole where the file system allows
+// (a kill leaves nothing); otherwise it is named ".vorl-PID-N.tmp", and
+// every save removes such files of processes that are gone.
+// Returns 1 on success. On failure returns 0, removes the new file,
+// leaves name exactly as it was and puts a short reason into reason
+// (reasonSize bytes).
 int ReplaceFile(const char *name, const uint8_t *data, size_t length,
                 char *reason, size_t reasonSize);
+
+// On (the start): the new file starts without a name where the file system
+// allows. Off: always the named way; for the tests of that way.
+void AllowUnnamedTemporaries(bool allow);

@@ -9,6 +9,7 @@
 #include "scene/colors.h"
 #include "scene/file_replace.h"
 #include "scene/settings.h"
+#include "scene/regular_file.h"
 #include "sim/field.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
@@ -263,9 +264,9 @@ static void ApplyScene()
 int LoadScene()
 {
     SceneReason[0] = 0;
-    FILE *file = fopen(SceneFileName, "rb");
+    FILE *file = OpenRegularFile(SceneFileName, "rb", SceneReason, sizeof SceneReason);
     if (!file)
-        return Refuse("cannot be opened: %s", strerror(errno));
+        return 0;
     // Bytes after the last grain are never looked at.
     size_t length = fread(SceneBuffer, 1, sizeof SceneBuffer, file);
     int readError = ferror(file);

@@ -15,7 +15,8 @@ enum {
 
 // The current scene file. "Default.vorl" at start; set from the command
 // line by AppMain, by a dropped file that loads and by vorl-sim; emptied
-// at start-up when the named file exists but is no scene file. Empty: no
+// at start-up when the named file exists but is no scene file (or could
+// not be moved aside). Empty: no
 // current scene file, SaveScene writes nothing. Lives to exit.
 extern char SceneFileName[SceneNameSize];
 

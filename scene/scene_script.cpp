@@ -7,6 +7,7 @@
 #include "scene/decimal.h"
 #include "paint/draw.h"
 #include "paint/palette.h"
+#include "scene/regular_file.h"
 
 enum {
     CountExactly = 0,
@@ -153,7 +154,7 @@ void ExecuteScriptCommand(const int32_t *tokenValues, int tokenCount)
 
 void RunSceneScript()
 {
-    FILE *script = fopen("init.txt", "r");
+    FILE *script = OpenRegularFile("init.txt", "r", nullptr, 0);
     if (!script)
         return;
     ColorsChanged = 0;

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "tests/app/arguments_fixture.h"
 #include "app/button_face.h"
+#include "app/scene_save.h"
 #include "app/scene_select.h"
 #include "display/drop.h"
 #include <fstream>
@@ -25,6 +26,11 @@ bool FileExists(const char *name)
 {
     struct stat info;
     return stat(name, &info) == 0;
+}
+
+bool Contains(const char *text, const std::string &part)
+{
+    return std::string(text).find(part) != std::string::npos;
 }
 
 void WriteText(const char *name, const char *text)
@@ -114,6 +120,9 @@ TEST_F(SceneSelectTest, AnExistingNonSceneFileIsNeverSavedOver)
     EXPECT_NE(error.find("not a scene file"), std::string::npos) << error;
     EXPECT_STREQ(SceneFileName, "");
     EXPECT_EQ(Field[CellOffset(100, ReservoirFloorRow)], KindWall) << "no new scene was built";
+    EXPECT_EQ(Headless.messageBoxCount, 1);
+    EXPECT_TRUE(Contains(Headless.messageBoxText, "\"notes.txt\" could not be loaded")) << Headless.messageBoxText;
+    EXPECT_TRUE(Contains(Headless.messageBoxText, "will not be saved")) << Headless.messageBoxText;
 
     // A drop that does not load keeps it so; closing saves nowhere.
     WriteText("other.txt", "more text\n");
@@ -144,15 +153,45 @@ TEST_F(SceneSelectTest, AfterANonSceneFileADroppedSceneBecomesCurrent)
     EXPECT_EQ(MarkAt(100), KindWall);
 }
 
-TEST_F(SceneSelectTest, ABrokenDefaultFileIsReplacedAsBefore)
+// The program's own file that does not load is kept under a name that
+// says so, never overwritten, and the player is told; the new scene is
+// saved as usual.
+TEST_F(SceneSelectTest, ABrokenDefaultFileIsKeptAsideAndThePlayerIsTold)
 {
-    // Nobody named it: the program's own file is rebuilt.
-    WriteText("Default.vorl", "VORL3 but cut short");
-    Choose({});
+    const struct {
+        const char *contents;
+        const char *keptAs;
+        const char *reason;
+    } starts[] = {
+        {"VORL3 but cut short", "Default.vorl.damaged", "file ends"},
+        {"", "Default.vorl.damaged-2", "not a scene file"},
+        {"not a scene", "Default.vorl.damaged-3", "not a scene file"},
+    };
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.keptAs);
+        WriteText("Default.vorl", start.contents);
+        Choose({});
+        int boxes = Headless.messageBoxCount;
+        testing::internal::CaptureStderr();
+        LoadStartScene();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Headless.messageBoxCount, boxes + 1);
+        const char *text = Headless.messageBoxText;
+        EXPECT_TRUE(Contains(text, "\"Default.vorl\" could not be loaded")) << text;
+        EXPECT_TRUE(Contains(text, start.reason)) << text;
+        EXPECT_TRUE(Contains(text, std::string("kept as \"") + start.keptAs + "\"")) << text;
+        EXPECT_EQ(FileText(start.keptAs), start.contents);
+        EXPECT_FALSE(FileExists("Default.vorl"));
+        EXPECT_STREQ(SceneFileName, "Default.vorl");
+        OnClose(MainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(FileText("Default.vorl").size(), 200588u);
+        EXPECT_EQ(FileText("Default.vorl.damaged"), starts[0].contents) << "an earlier kept file changed";
+        ASSERT_EQ(remove("Default.vorl"), 0);
+    }
+    // A missing file is a first start: nothing to tell.
+    int boxes = Headless.messageBoxCount;
     LoadStartScene();
-    EXPECT_STREQ(SceneFileName, "Default.vorl");
-    OnClose(MainWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(FileText("Default.vorl").size(), 200588u);
+    EXPECT_EQ(Headless.messageBoxCount, boxes);
 }
 
 TEST_F(SceneSelectTest, ADroppedTextFileIsNeitherLoadedNorChanged)
@@ -245,6 +284,70 @@ TEST_F(SceneSelectTest, CloseSavesDestroysAndDeletesTheBrush)
     EXPECT_EQ(ButtonFaceBrush.handle, 0);
     EXPECT_EQ(Pump.quitPosted, 1);
     EXPECT_EQ(Pump.exitCode, 0);
+}
+
+// A save that fails on close asks the player, with the file and the
+// reason: "No" keeps the program running, "Yes" closes without the save.
+// A save that fails before a drop asks the same before anything else:
+// "No" leaves scene and file as they were, "Yes" opens the dropped file.
+TEST_F(SceneSelectTest, AFailedSaveAsksWhetherToCloseOrOpenAnyway)
+{
+    WriteSceneFile("other.vorl");
+    for (int yes : {0, 1}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        WriteText("Default.vorl", "protected");
+        ASSERT_EQ(chmod("Default.vorl", 0444), 0);
+        Headless.askAnswer = yes;
+        int asked = Headless.askCount;
+        Mark(100, KindWall);
+        Drop("other.vorl");
+        EXPECT_EQ(Headless.askCount, asked + 1);
+        EXPECT_TRUE(Contains(Headless.askText, "\"Default.vorl\"")) << Headless.askText;
+        EXPECT_TRUE(Contains(Headless.askText, "write-protected")) << Headless.askText;
+        EXPECT_TRUE(Contains(Headless.askText, "Open the dropped file anyway?")) << Headless.askText;
+        EXPECT_STREQ(SceneFileName, yes ? "other.vorl" : "Default.vorl");
+        EXPECT_EQ(MarkAt(100), yes ? KindEmpty : KindWall) << "the dropped scene";
+
+        snprintf(SceneFileName, sizeof SceneFileName, "Default.vorl");
+        OnClose(MainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Headless.askCount, asked + 2);
+        EXPECT_TRUE(Contains(Headless.askText, "write-protected")) << Headless.askText;
+        EXPECT_TRUE(Contains(Headless.askText, "Close anyway?")) << Headless.askText;
+        EXPECT_EQ(Headless.windowDestroyed, yes);
+        EXPECT_EQ(Pump.quitPosted, yes);
+        EXPECT_EQ(FileText("Default.vorl"), "protected");
+        ASSERT_EQ(remove("Default.vorl"), 0);
+    }
+}
+
+// A save the player asks for says why it failed in an OK box, and says
+// nothing when it worked.
+TEST_F(SceneSelectTest, ASaveThePlayerAsksForTellsWhyItFailed)
+{
+    const struct {
+        const char *name;
+        bool protect;
+        bool saved;
+        const char *told;
+    } cases[] = {
+        {"Default.vorl", false, true, nullptr},
+        {"Default.vorl", true, false, "write-protected"},
+        {"", false, false, "no scene file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told ? c.told : "saved");
+        WriteText("Default.vorl", "old");
+        ASSERT_EQ(chmod("Default.vorl", c.protect ? 0444 : 0644), 0);
+        snprintf(SceneFileName, sizeof SceneFileName, "%s", c.name);
+        int boxes = Headless.messageBoxCount;
+        EXPECT_EQ(SaveSceneTellingPlayer(), c.saved);
+        EXPECT_EQ(Headless.messageBoxCount, boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_TRUE(Contains(Headless.messageBoxText, c.told)) << Headless.messageBoxText;
+        }
+        EXPECT_EQ(FileText("Default.vorl").size(), c.saved ? 200588u : 3u);
+        EXPECT_EQ(Headless.askCount, 0);
+    }
 }
 
 TEST_F(SceneSelectTest, CloseEndsTheProcessAtTheNextPump)

@@ -136,6 +136,28 @@ for bad in damaged/*; do
     [ -e out.png ] && fail "$bad: picture written"
     rm -f out.vorl out.png
 done
+# FIFOs (and a device node, where the test may make one) are refused at
+# once, never waited on and never replaced; a script or picture file that
+# is a FIFO is skipped like a missing one. The timeout turns a hang into a
+# failure.
+mkdir hostile && cd hostile
+mkfifo f.vorl init.txt bg.raw bg.pal
+kinds="FIFO"
+if mknod n.vorl c 1 3 2>/dev/null; then kinds="FIFO device"; fi
+for kind in $kinds; do
+    [ "$kind" = FIFO ] && node=f.vorl || node=n.vorl
+    expect_exit 1 "$kind scene refused" timeout 10 "$sim" --scene "$node" --frames 1
+    grep -q "$node: cannot load: is a $kind, not a regular file" err.txt || fail "$kind load: $(cat err.txt)"
+    expect_exit 1 "$kind save target refused" timeout 10 "$sim" --frames 0 --save "$node"
+    grep -q "$node: cannot save: not a regular file" err.txt || fail "$kind save: $(cat err.txt)"
+    [ -f "$node" ] && fail "$kind save target replaced by a regular file"
+done
+expect_exit 0 "FIFO script and picture skipped" timeout 10 "$sim" --save bare.vorl
+cmp -s bare.vorl ../bare.vorl || fail "FIFO script or picture changed the new scene"
+[ -z "$(ls -A | grep -v -e '^f.vorl$' -e '^n.vorl$' -e '^init.txt$' -e '^bg.raw$' -e '^bg.pal$' \
+    -e '^bare.vorl$' -e '^out.txt$' -e '^err.txt$')" ] || fail "hostile files left stray files"
+cd ..
+
 long=$(printf 'x%.0s' $(seq 300))
 expect_exit 1 "scene name over 255 characters" "$sim" --scene "$long"
 expect_exit 1 "save into a missing folder" "$sim" --save missing/x.vorl

@@ -124,4 +124,50 @@ below=$((52 + 60 * 336))
 cmp <(tail -c +$((below + 1)) "$work/first.vorl" | head -c $((342 * 336))) \
     <(tail -c +$((below + 1)) "$run/Default.vorl" | head -c $((342 * 336))) ||
     fail "the field below the reservoir changed"
+# The one visible window named "Vorl" that is not the program's own: a
+# message box.
+message_box() {
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name '^Vorl$' 2>/dev/null); do
+            [ "$w" = "$window" ] || { echo "$w"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+echo "-- a save that fails on close asks first"
+chmod 0444 "$run/Default.vorl"
+cp "$run/Default.vorl" "$work/protected.vorl"
+start_vorl
+xdotool key alt+F4
+box=$(message_box) || fail "no box when the save failed"
+xdotool mousemove --window "$box" 10 10
+sleep 0.2
+xdotool key Escape          # "No": the program keeps running
+wait_windows 2
+kill -0 "$vorl_pid" 2>/dev/null || fail "the program ended after No"
+xdotool mousemove --window "$window" 168 300
+xdotool key alt+F4
+box=$(message_box) || fail "no box at the second close"
+xdotool mousemove --window "$box" 10 10
+sleep 0.2
+xdotool key Return          # "Yes": close without the save
+wait_exit
+cmp -s "$run/Default.vorl" "$work/protected.vorl" || fail "the write-protected file changed"
+
+echo "-- a damaged scene file is kept aside and the player is told"
+chmod 0644 "$run/Default.vorl"
+head -c 1000 "$work/protected.vorl" >"$run/Default.vorl"
+start_vorl
+box=$(message_box) || fail "no box for the damaged file"
+xdotool mousemove --window "$box" 10 10
+sleep 0.2
+xdotool key Return
+wait_windows 2
+cmp -s "$run/Default.vorl.damaged" <(head -c 1000 "$work/protected.vorl") || fail "damaged file not kept"
+xdotool mousemove --window "$window" 168 300
+xdotool key alt+F4
+wait_exit
+[ "$(stat -c %s "$run/Default.vorl")" = 200588 ] || fail "no new scene saved after the damaged one"
 echo "passed"

@@ -1,10 +1,14 @@
 #include "tests/scene/scene_fixture.h"
 #include "app/scene_select.h"
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include "tests/sim/sim_fixture.h"
+#include "scene/file_replace.h"
+#include "scene/new_scene.h"
 
 namespace {
 
@@ -440,6 +444,175 @@ TEST_F(SceneFile, SavesIntoTheFolderOfTheName)
     ASSERT_EQ(chdir("sub"), 0);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"s.vorl"});
     ASSERT_EQ(chdir(".."), 0);
+}
+
+// What a hostile folder entry is, and how to make one in the current
+// folder; the device needs root to be made.
+struct HostileEntry {
+    const char *what;
+    int (*make)(const char *name);
+};
+
+int MakeFifo(const char *name) { return mkfifo(name, 0644); }
+int MakeDevice(const char *name) { return mknod(name, S_IFCHR | 0644, makedev(1, 3)); }
+int MakeFolder(const char *name) { return mkdir(name, 0755); }
+
+const HostileEntry HostileEntries[] = {
+    {"FIFO", MakeFifo},
+    {"device", MakeDevice},
+    {"folder", MakeFolder},
+};
+
+// Runs work in a child that an alarm ends after a few seconds, so that a
+// wait for ever shows as a failure instead of a hung test. Returns the
+// child's exit code, or -1 when it did not exit by itself.
+int RunWithTimeout(int (*work)())
+{
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+int LoadRefusedAsNotRegular()
+{
+    return LoadScene() == 0 && strstr(SceneFailureReason(), "not a regular file") ? 0 : 1;
+}
+
+int SaveRefusedAsNotRegular()
+{
+    return SaveScene() == 0 && strstr(SceneFailureReason(), "not a regular file") ? 0 : 1;
+}
+
+// Every file the program reads must be a regular file; anything else is
+// refused at once, never waited on, and never replaced by a save.
+TEST_F(SceneFile, FifosDevicesAndFoldersAreNeitherReadNorReplaced)
+{
+    MakeScene();
+    for (const HostileEntry &entry : HostileEntries) {
+        SCOPED_TRACE(entry.what);
+        if (entry.make == MakeDevice && geteuid() != 0)
+            continue;
+        ASSERT_EQ(entry.make("hostile.vorl"), 0);
+        snprintf(SceneFileName, sizeof SceneFileName, "hostile.vorl");
+        EXPECT_EQ(RunWithTimeout(LoadRefusedAsNotRegular), 0) << "load";
+        EXPECT_EQ(RunWithTimeout(SaveRefusedAsNotRegular), 0) << "save";
+        struct stat after;
+        ASSERT_EQ(lstat("hostile.vorl", &after), 0);
+        EXPECT_FALSE(S_ISREG(after.st_mode)) << "replaced by a regular file";
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"hostile.vorl"});
+        ASSERT_EQ(remove("hostile.vorl"), 0);
+    }
+}
+
+int BuildNewSceneInTime()
+{
+    BuildNewScene();
+    return 0;
+}
+
+// The files of a new scene are skipped like missing ones when they are
+// anything but regular files.
+TEST_F(SceneFile, NewSceneSkipsScriptAndPictureThatAreNoRegularFiles)
+{
+    const char *names[] = {"init.txt", "bg.raw", "bg.pal"};
+    for (const char *name : names) {
+        for (const HostileEntry &entry : HostileEntries) {
+            SCOPED_TRACE(std::string(name) + " as " + entry.what);
+            if (entry.make == MakeDevice && geteuid() != 0)
+                continue;
+            ASSERT_EQ(entry.make(name), 0);
+            EXPECT_EQ(RunWithTimeout(BuildNewSceneInTime), 0);
+            ASSERT_EQ(remove(name), 0);
+        }
+    }
+}
+
+// Write protection is read from the mode bits, so that it holds for root
+// too; and a save by root leaves the file with its owner and group.
+TEST_F(SceneFile, RootKeepsWriteProtectionOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    MakeScene();
+    WriteText("Default.vorl", "protected");
+    ASSERT_EQ(chmod("Default.vorl", 0444), 0);
+    EXPECT_EQ(SaveScene(), 0);
+    EXPECT_NE(strstr(SceneFailureReason(), "write-protected"), nullptr) << SceneFailureReason();
+    EXPECT_EQ(ReadBytes("Default.vorl").size(), strlen("protected"));
+
+    const uid_t other = 65534;
+    ASSERT_EQ(chmod("Default.vorl", 0640), 0);
+    ASSERT_EQ(chown("Default.vorl", other, other), 0);
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    struct stat after;
+    ASSERT_EQ(stat("Default.vorl", &after), 0);
+    EXPECT_EQ(after.st_uid, other);
+    EXPECT_EQ(after.st_gid, other);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_size, 200588);
+}
+
+std::vector<std::string> StrayFiles(const std::vector<std::string> &entries)
+{
+    std::vector<std::string> strays;
+    for (const std::string &name : entries) {
+        if (name != "Default.vorl")
+            strays.push_back(name);
+    }
+    return strays;
+}
+
+// A save killed at any moment leaves the previous scene whole, and after
+// the next save nothing but the scene file is left: with unnamed new
+// files, and with named ones, whose leftovers the next save removes. A
+// living process's temporary file is never touched.
+TEST_F(SceneFile, AKilledSaveLeavesNoStrayFileAfterTheNextSave)
+{
+    MakeScene();
+    const std::vector<uint8_t> image = SavedImage();
+    pid_t living = fork();
+    ASSERT_GE(living, 0);
+    if (living == 0) {
+        pause();
+        _exit(0);
+    }
+    std::string livingFile = ".vorl-" + std::to_string(living) + "-0.tmp";
+    WriteText(livingFile.c_str(), "a save in progress");
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        AllowUnnamedTemporaries(unnamed);
+        int strays = 0;
+        for (int kill = 0; kill < 10; kill++) {
+            pid_t saver = fork();
+            ASSERT_GE(saver, 0);
+            if (saver == 0) {
+                for (;;)
+                    SaveScene();
+            }
+            usleep(2000 + 1500 * kill);
+            ::kill(saver, SIGKILL);
+            ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
+            EXPECT_TRUE(ReadBytes("Default.vorl") == image);
+            std::vector<std::string> left = StrayFiles(FolderEntries());
+            strays += (int)left.size() - 1;
+            ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+            std::vector<std::string> after = StrayFiles(FolderEntries());
+            EXPECT_EQ(after, std::vector<std::string>{livingFile});
+        }
+        if (unnamed)
+            EXPECT_EQ(strays, 0) << "an unnamed new file was left behind";
+        else
+            EXPECT_GT(strays, 0) << "no kill hit a save: the test proves nothing";
+    }
+    AllowUnnamedTemporaries(true);
+    ::kill(living, SIGKILL);
+    waitpid(living, nullptr, 0);
 }
 
 }  // namespace

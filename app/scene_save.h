@@ -1,0 +1,15 @@
+// Saving the scene where the player is told when it fails: on close,
+// before a drop, and whenever the player asks for a save.
+#pragma once
+
+// Saves the scene to the current scene file. On failure an OK box tells
+// the player which file and why. True when saved. Called for a save the
+// player asks for.
+bool SaveSceneTellingPlayer();
+
+// Saves the scene before it would be lost. When that fails, a Yes/No box
+// tells the player which file and why and asks question; the answer is
+// the result ("Yes": go on without the save). True without asking when
+// the save worked or when the scene has no file (a file named on the
+// command line that did not load is never saved over).
+bool SaveSceneOrAsk(const char *question);
