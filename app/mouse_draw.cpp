@@ -6,6 +6,7 @@
 // with the matching button-up, and moves over the window draw until then.
 #include "app/mouse_draw.h"
 #include "app/settings.h"
+#include "app/undo.h"
 #include "display/draw.h"
 #include "display/platform.h"
 #include "scene/new_scene.h"
@@ -22,6 +23,7 @@ static int32_t StartDrag(int32_t state, int32_t lParam)
     Drag.state = state;
     Drag.lastX = PointParamX(lParam);
     Drag.lastY = PointParamY(lParam);
+    BeginStrokeUndo();
     SysCaptureMouse();
     return 0;
 }
@@ -96,6 +98,7 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
         kind = KindEmpty;
         c = 2 * Settings.eraserSize + 1;
     }
+    RecordStrokeUndo();
     StampSquare(x, y, c, kind);
     // A long move gets one more square halfway; longer moves leave gaps.
     int32_t dx = x - Drag.lastX;

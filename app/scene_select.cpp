@@ -3,6 +3,8 @@
 // the scene to it.
 #include "app/scene_select.h"
 #include "app/button_face.h"
+#include "app/gif_recording.h"
+#include "app/undo.h"
 #include "display/drop.h"
 #include "display/window.h"
 #include "scene/new_scene.h"
@@ -61,8 +63,11 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     char previousName[SceneNameSize];
     memcpy(previousName, SceneFileName, sizeof previousName);
     SaveScene();
+    PrepareUndoStep();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
-    if (!LoadScene())
+    bool loaded = LoadScene() == 1;
+    FinishUndoStep(loaded);
+    if (!loaded)
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
     DropFinish(drop);
     return 0;
@@ -71,6 +76,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
 int32_t OnClose(WindowHandle, uint32_t, uint32_t, int32_t)
 {
     SaveScene();
+    StopGifRecording();
     DestroyWindow();
     DeleteButtonFaceBrush();
     return 0;

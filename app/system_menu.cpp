@@ -2,8 +2,10 @@
 // the About box's procedure.
 #include "app/system_menu.h"
 #include "app/button_face.h"
+#include "app/capture_commands.h"
 #include "app/menu_ids.h"
 #include "app/settings.h"
+#include "app/undo.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -111,8 +113,11 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
 {
     // The whole wParam counts: no bits are masked off.
     int32_t command = (int32_t)wParam;
+    if (CarryOutCaptureCommand(command))
+        return 0;
     switch (command) {
     case CmdClear:
+        RecordUndoStep();
         BuildNewScene();
         PresentSurface();
         return 0;

@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <png.h>
 #include <unistd.h>
 #include "app/menu_ids.h"
 #include "app/settings.h"
 #include "display/draw.h"
+#include "display/field_gif.h"
+#include "display/field_png.h"
 #include "display/headless.h"
 #include "display/palette.h"
 #include "scene/colors.h"
@@ -36,13 +37,16 @@ enum {
 
 static const char Usage[] =
     "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
-    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE] [--bench]\n";
+    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE]\n"
+    "                [--gif FILE [--gif-every K]] [--bench] [--help] [--version]\n";
 
 // The command line, decoded once by ParseOptions; lives for the run.
 struct OptionsRecord {
     const char *scene;
     const char *save;
     const char *png;
+    const char *gif;
+    long gifEvery;  // a picture at frames 0, K, 2K, ...
     long frames;
     bool noGate;
     bool seedGiven;
@@ -50,7 +54,7 @@ struct OptionsRecord {
     int sand1, sand2, speed;  // -1: keep what the scene has
     bool bench;
 };
-static OptionsRecord Options = {nullptr, nullptr, nullptr, 0, false, false, 0, -1, -1, -1, false};
+static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
 {
@@ -94,12 +98,24 @@ static void ParseOptions(int argc, char **argv)
             Options.bench = true;
             continue;
         }
+        if (!strcmp(option, "--help")) {
+            fputs(Usage, stdout);
+            exit(0);
+        }
+        if (!strcmp(option, "--version")) {
+            printf("vorl-sim %s\n", VORL_VERSION);
+            exit(0);
+        }
         if (!strcmp(option, "--scene"))
             Options.scene = TextOption(option, value);
         else if (!strcmp(option, "--save"))
             Options.save = TextOption(option, value);
         else if (!strcmp(option, "--png"))
             Options.png = TextOption(option, value);
+        else if (!strcmp(option, "--gif"))
+            Options.gif = TextOption(option, value);
+        else if (!strcmp(option, "--gif-every"))
+            Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
         else if (!strcmp(option, "--frames"))
             Options.frames = NumberOption(option, value, 0, INT_MAX);
         else if (!strcmp(option, "--seed")) {
@@ -115,6 +131,10 @@ static void ParseOptions(int argc, char **argv)
             UsageError("unknown option", option);
         i++;  // the value
     }
+    if (Options.gifEvery && !Options.gif)
+        UsageError("--gif-every without --gif", nullptr);
+    if (!Options.gifEvery)
+        Options.gifEvery = 1;
 }
 
 [[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
@@ -164,6 +184,56 @@ static void StartUp()
         Settings.speed = (int16_t)Options.speed;
 }
 
+// The animation of --gif; open from before the first frame to the end.
+static FILE *GifFile;
+static bool GifCreated;  // the file is ours to remove when it fails
+
+// A failed animation leaves no file behind.
+[[noreturn]] static void FailGif()
+{
+    int savedErrno = errno;
+    if (GifFile) {
+        if (FieldGif.open)
+            EndFieldGif();
+        fclose(GifFile);
+    }
+    if (GifCreated)
+        remove(Options.gif);
+    Fail(Options.gif, "cannot write the animation", savedErrno ? strerror(savedErrno) : "");
+}
+
+// One picture of the field as shown, lasting K frames at the speed's delay.
+static void AddGifPicture()
+{
+    int delayCs = (int)((Options.gifEvery * FrameDelay(Settings.speed) + 5) / 10);
+    if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
+        FailGif();
+}
+
+static void StartGif()
+{
+    errno = 0;
+    GifFile = fopen(Options.gif, "wb");
+    GifCreated = GifFile != nullptr;
+    if (!GifFile || !BeginFieldGif(GifFile))
+        FailGif();
+    AddGifPicture();
+}
+
+static void FinishGif()
+{
+    errno = 0;
+    bool whole = EndFieldGif();
+    if (fflush(GifFile) != 0 || ferror(GifFile))
+        whole = false;
+    if (fclose(GifFile) != 0)
+        whole = false;
+    if (!whole) {
+        GifFile = nullptr;
+        FailGif();
+    }
+}
+
 // Returns the nanoseconds the frames took.
 static long long RunFramesTimed()
 {
@@ -173,6 +243,8 @@ static long long RunFramesTimed()
     long long nextProgress = start + ProgressAfterNs;
     for (long frame = 0; frame < Options.frames; frame++) {
         RunSimulationFrame(!Options.noGate);
+        if (Options.gif && (frame + 1) % Options.gifEvery == 0)
+            AddGifPicture();
         if (progress) {
             long long now = NowNs();
             if (now >= nextProgress) {
@@ -198,42 +270,16 @@ static void PrintBench(long long elapsedNs)
     printf("ns per grain per step: %.2f\n", steps > 0 ? (double)elapsedNs / steps : 0.0);
 }
 
-// The picture as the window shows it: each cell in its colour-table colour.
-// State for one write: libpng may jump back out of any of its calls.
-static FILE *PngFile;
-static png_structp PngWriter;
-static png_infop PngInfo;
-static png_byte PngRow[FieldWidth * 3];
-
+// The picture as the window shows it; a failed write leaves no file.
 static bool WritePng(const char *name)
 {
-    PngFile = fopen(name, "wb");
-    if (!PngFile)
+    FILE *file = fopen(name, "wb");
+    if (!file)
         return false;
-    PngWriter = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    PngInfo = PngWriter ? png_create_info_struct(PngWriter) : nullptr;
-    volatile bool done = false;  // set between setjmp and a possible longjmp
-    if (PngInfo && !setjmp(png_jmpbuf(PngWriter))) {
-        png_init_io(PngWriter, PngFile);
-        png_set_IHDR(PngWriter, PngInfo, FieldWidth, FieldHeight, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(PngWriter, PngInfo);
-        for (int y = 0; y < FieldHeight; y++) {
-            for (int x = 0; x < FieldWidth; x++) {
-                ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
-                PngRow[3 * x] = (png_byte)ColorRed(color);
-                PngRow[3 * x + 1] = (png_byte)ColorGreen(color);
-                PngRow[3 * x + 2] = (png_byte)ColorBlue(color);
-            }
-            png_write_row(PngWriter, PngRow);
-        }
-        png_write_end(PngWriter, nullptr);
-        done = true;
-    }
-    png_destroy_write_struct(&PngWriter, &PngInfo);
-    if (fflush(PngFile) != 0 || ferror(PngFile))
+    bool done = WriteFieldPng(file);
+    if (fflush(file) != 0 || ferror(file))
         done = false;
-    if (fclose(PngFile) != 0)
+    if (fclose(file) != 0)
         done = false;
     if (!done)
         remove(name);
@@ -246,7 +292,11 @@ int main(int argc, char **argv)
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name longer than 255 characters", "");
     StartUp();
+    if (Options.gif)
+        StartGif();
     long long elapsed = RunFramesTimed();
+    if (Options.gif)
+        FinishGif();
     if (Options.bench)
         PrintBench(elapsed);
     if (Options.save) {
