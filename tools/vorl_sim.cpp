@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "app/menu_ids.h"
 #include "app/settings.h"
@@ -197,7 +198,9 @@ static bool GifCreated;  // the file is ours to remove when it fails
             EndFieldGif();
         fclose(GifFile);
     }
-    if (GifCreated)
+    // Only a plain file made here is removed, never a device or a folder.
+    struct stat entry;
+    if (GifCreated && stat(Options.gif, &entry) == 0 && S_ISREG(entry.st_mode))
         remove(Options.gif);
     Fail(Options.gif, "cannot write the animation", savedErrno ? strerror(savedErrno) : "");
 }
