@@ -8,20 +8,12 @@
 #include "sim/field.h"
 #include "sim/frames.h"
 
-enum { MsPerCentisecond = 10 };
-
 GifRecordingRecord GifRecording;
 
-// The speed's frame delay in hundredths of a second, rounded; the GIF
-// writer raises it to its minimum.
-static int PictureDelayCs()
-{
-    return (FrameDelay(Settings.speed) + MsPerCentisecond / 2) / MsPerCentisecond;
-}
-
+// Each picture lasts the speed's frame delay.
 static bool AddPicture()
 {
-    return AddFieldGifPicture(Field, Palette.backBufferColors, PictureDelayCs());
+    return AddFieldGifPicture(Field, Palette.backBufferColors, GifDelayOfMs(FrameDelay(Settings.speed)));
 }
 
 // Ends the recording; why says what the title then notes ("saved" or the

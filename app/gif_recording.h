@@ -13,8 +13,9 @@ enum {
     RecordingMaxBytes = 64 * 1024 * 1024
 };
 
-// Zero at start; set by StartGifRecording, cleared by StopGifRecording;
-// lives to exit.
+// Zero at start; set by StartGifRecording, cleared when the recording
+// ends; not part of a scene (survives "Clear", loads and undo); lives to
+// exit.
 struct GifRecordingRecord {
     int active;
     FILE *file;

@@ -6,7 +6,7 @@
 
 enum { TitleNoteMs = 2000, TitleTextSize = 128 };
 
-// Zero at start (no note, no state); changed by the functions below;
+// Zero at start (no note, no state); wiped only by ResetTitleNote (tests);
 // lives to exit. The title shown is rebuilt from it on every change.
 struct TitleNoteRecord {
     char note[TitleTextSize];   // "" when no note is shown

@@ -20,9 +20,10 @@ struct UndoSlotRecord {
     uint8_t image[SceneImageMaxSize];
 };
 
-// The two stacks as slot numbers. Zero at start; changed by the functions
-// below; lives to exit. At most UndoSteps scenes are kept in all, about
-// 10 MB; the oldest undo step goes first.
+// The two stacks as slot numbers. Empty at start; wiped only by
+// ResetUndoHistory (tests); survives "Clear", loaded scenes and its own
+// restores, and lives to exit. At most UndoSteps scenes are kept in all,
+// about 10 MB; the oldest undo step goes first.
 struct UndoHistoryRecord {
     int undoSlots[UndoSteps];  // a ring: undoFirst is the oldest
     int undoFirst;

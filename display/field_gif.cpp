@@ -7,7 +7,8 @@
 enum {
     GifColorBits = 8,
     GifGraphicsControlSize = 4,
-    NoTransparentIndex = -1
+    NoTransparentIndex = -1,
+    MsPerCentisecond = 10
 };
 
 FieldGifRecord FieldGif;
@@ -26,6 +27,14 @@ static int WriteBytes(GifFileType *, const GifByteType *bytes, int length)
     size_t written = fwrite(bytes, 1, (size_t)length, GifOutput);
     FieldGif.bytes += written;
     return (int)written;
+}
+
+int GifDelayOfMs(long long ms)
+{
+    long long cs = (ms + MsPerCentisecond / 2) / MsPerCentisecond;
+    if (cs < GifMinDelayCs)
+        return GifMinDelayCs;
+    return cs > GifMaxDelayCs ? GifMaxDelayCs : (int)cs;
 }
 
 bool BeginFieldGif(FILE *file)
@@ -143,7 +152,8 @@ static bool WritePicture(PictureRect r, int transparent, int delayCs, bool ownCo
     GraphicsControlBlock control = {};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = delayCs < GifMinDelayCs ? GifMinDelayCs : delayCs;
+    control.DelayTime = delayCs < GifMinDelayCs ? GifMinDelayCs
+                      : delayCs > GifMaxDelayCs ? GifMaxDelayCs : delayCs;
     control.TransparentColor = transparent;
     GifByteType extension[GifGraphicsControlSize];
     EGifGCBToExtension(&control, extension);

@@ -8,7 +8,14 @@
 #include <cstdio>
 #include "display/palette.h"
 
-enum { GifMinDelayCs = 2 };  // browsers show shorter delays as 10
+enum {
+    GifMinDelayCs = 2,     // browsers show shorter delays as 10
+    GifMaxDelayCs = 65535  // the largest the file can hold
+};
+
+// A picture's delay for ms milliseconds: hundredths of a second, rounded,
+// within GifMinDelayCs to GifMaxDelayCs.
+int GifDelayOfMs(long long ms);
 
 // The animation being written; one at a time. Zero at start; filled by
 // BeginFieldGif, cleared by EndFieldGif; lives to exit.
@@ -26,7 +33,7 @@ bool BeginFieldGif(FILE *file);
 
 // Adds one picture of the cells (FieldCells bytes in Field order) in the
 // colours (256 colour values) to be shown for delayCs hundredths of a
-// second (GifMinDelayCs at least). The first picture's colours become the
+// second (raised to GifMinDelayCs, cut to GifMaxDelayCs). The first picture's colours become the
 // file's colour table; a picture in other colours carries its own. False
 // when a write failed, now or before.
 bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int delayCs);

@@ -159,4 +159,17 @@ TEST_F(FieldGifTest, AWriteThatFailsIsReported)
     fclose(full);
 }
 
+// The speeds' delays in hundredths, rounded, never under 2 nor beyond what
+// the file holds.
+TEST(GifDelay, FollowsTheMillisecondsWithinTheFilesLimits)
+{
+    const struct {
+        long long ms;
+        int cs;
+    } cases[] = {{0, 2}, {17, 2}, {36, 4}, {50, 5}, {54, 5}, {55, 6}, {120, 12},
+                 {655350, 65535}, {1LL << 40, 65535}};
+    for (const auto &c : cases)
+        EXPECT_EQ(GifDelayOfMs(c.ms), c.cs) << c.ms << " ms";
+}
+
 }  // namespace

@@ -208,7 +208,7 @@ static bool GifCreated;  // the file is ours to remove when it fails
 // One picture of the field as shown, lasting K frames at the speed's delay.
 static void AddGifPicture()
 {
-    int delayCs = (int)((Options.gifEvery * FrameDelay(Settings.speed) + 5) / 10);
+    int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
     if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
         FailGif();
 }
