@@ -160,6 +160,12 @@ static bool WritePicture(PictureRect r, int transparent, int delayCs, bool ownCo
     if (EGifPutExtension(GifWriter, GRAPHICS_EXT_FUNC_CODE, GifGraphicsControlSize, extension) != GIF_OK)
         return false;
     ColorMapObject map = {PaletteSize, GifColorBits, false, PictureColors};
+    // giflib forgets, without freeing it, the copy of the previous
+    // picture's own table when this one has none.
+    if (!ownColors && GifWriter->Image.ColorMap) {
+        GifFreeMapObject(GifWriter->Image.ColorMap);
+        GifWriter->Image.ColorMap = nullptr;
+    }
     if (EGifPutImageDesc(GifWriter, r.left, r.top, r.width, r.height, false,
                          ownColors ? &map : nullptr) != GIF_OK)
         return false;
