@@ -18,6 +18,8 @@ FieldGifRecord FieldGif;
 static GifFileType *GifWriter;
 static FILE *GifOutput;
 static uint32_t PreviousColors[FieldCells];  // what each pixel shows now
+static uint8_t PreviousCells[FieldCells];    // the last picture as given
+static ColorValue PreviousTable[PaletteSize];
 static GifColorType GlobalColors[PaletteSize];
 static GifColorType PictureColors[PaletteSize];
 static GifPixelType Pixels[FieldCells];
@@ -184,6 +186,9 @@ bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int dela
     ToGifColors(colors, PictureColors);
     PictureRect r{0, 0, FieldWidth, FieldHeight};
     int transparent = NoTransparentIndex;
+    // The same cells in the same colours need no look at each pixel.
+    bool same = !first && memcmp(cells, PreviousCells, FieldCells) == 0
+                && memcmp(colors, PreviousTable, sizeof PreviousTable) == 0;
     if (first) {
         memcpy(GlobalColors, PictureColors, sizeof GlobalColors);
         memcpy(Pixels, cells, FieldCells);
@@ -192,7 +197,7 @@ bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int dela
             return false;
         }
     } else {
-        r = ChangedRect(cells, colors);
+        r = same ? PictureRect{0, 0, 0, 0} : ChangedRect(cells, colors);
         if (r.width == 0) {
             // Nothing changed: one transparent pixel keeps the picture.
             r = PictureRect{0, 0, 1, 1};
@@ -208,9 +213,13 @@ bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int dela
         FieldGif.failed = 1;
         return false;
     }
+    FieldGif.pictures++;
+    if (same)
+        return true;
     for (int i = 0; i < FieldCells; i++)
         PreviousColors[i] = ShownColor(colors, cells[i]);
-    FieldGif.pictures++;
+    memcpy(PreviousCells, cells, FieldCells);
+    memcpy(PreviousTable, colors, sizeof PreviousTable);
     return true;
 }
 
