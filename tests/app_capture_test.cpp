@@ -217,6 +217,20 @@ TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShown)
     }
 }
 
+// A screenshot during a recording: its note for two seconds, then the
+// recording's mark again.
+TEST_F(CaptureFileTest, ANoteGivesWayToTheRecordingsMark)
+{
+    ClockAt(500);
+    Command(CmdRecordGif);
+    std::string recording = "Vorl - recording " + OnlyFile(GifName);
+    Command(CmdScreenshot);
+    EXPECT_EQ(Title(), "Vorl - saved " + OnlyFile(PngName));
+    ClockAt(2500);
+    AfterFramePresented();
+    EXPECT_EQ(Title(), recording);
+}
+
 TEST_F(CaptureFileTest, ClosingTheWindowCompletesTheRecording)
 {
     Command(CmdRecordGif);

@@ -133,6 +133,22 @@ TEST_F(UndoTest, KeepsTheLastFiftyStepsInOrder)
     EXPECT_EQ(Scene(), last);
 }
 
+// Undo while the button is still held: what the stroke draws afterwards
+// is a step of its own.
+TEST_F(UndoTest, AStrokeHeldThroughAnUndoDrawsANewStep)
+{
+    std::vector<uint8_t> before = Scene();
+    SendWindowMessage(WM_LBUTTONDOWN, 0, MakePointParam(40, 200));
+    SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(60, 200));
+    Command(CmdUndo);
+    ASSERT_EQ(Scene(), before);
+    SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(80, 200));
+    SendWindowMessage(WM_LBUTTONUP, 0, MakePointParam(80, 200));
+    ASSERT_NE(Scene(), before);
+    Command(CmdUndo);
+    EXPECT_EQ(Scene(), before);
+}
+
 TEST_F(UndoTest, ANewStepAfterUndoForgetsTheRedoSteps)
 {
     Stroke(WM_LBUTTONDOWN, 40, 100, 200);
