@@ -1,6 +1,8 @@
 // The frame cycle: the only loop of the running program.
 #include "app/frames.h"
 #include "scene/settings.h"
+#include "app/capture_commands.h"
+#include "app/title_note.h"
 #include "display/messages.h"
 #include "display/window.h"
 #include "app/gate.h"
@@ -19,10 +21,13 @@ void RunFrames()
         RunSimulationFrame(true);
         PumpEvents();
         PresentSurface();
+        AfterFramePresented();
         // Hold while stopped: no step, no present, no wait; the handlers
         // that change the speed run inside this hold.
-        while (Settings.speed == 0)
+        while (Settings.speed == 0) {
             WaitForEvents(StopHoldMs);
+            ExpireTitleNote();
+        }
         WaitMs(-FrameDelay(Settings.speed));
     }
 }

@@ -7,6 +7,7 @@
 #include "app/mouse_draw.h"
 #include "scene/settings.h"
 #include "paint/draw.h"
+#include "app/undo.h"
 #include "display/platform.h"
 #include "scene/new_scene.h"
 #include "sim/field.h"
@@ -22,6 +23,7 @@ static int32_t StartDrag(int32_t state, int32_t lParam)
     Drag.state = state;
     Drag.lastX = PointParamX(lParam);
     Drag.lastY = PointParamY(lParam);
+    BeginStrokeUndo();
     SysCaptureMouse();
     return 0;
 }
@@ -96,6 +98,7 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
         kind = KindEmpty;
         c = 2 * Settings.eraserSize + 1;
     }
+    RecordStrokeUndo();
     StampSquare(x, y, c, kind);
     // A long move gets one more square halfway; longer moves leave gaps.
     int32_t dx = x - Drag.lastX;

@@ -6,6 +6,8 @@
 #include "app/system_menu.h"
 #include "app/scene_save.h"
 #include "display/dialog.h"
+#include "app/gif_recording.h"
+#include "app/undo.h"
 #include "display/drop.h"
 #include "display/window.h"
 #include "scene/keep_aside.h"
@@ -47,8 +49,7 @@ int LoadSceneAndMarks()
     SettingsRecord before = Settings;
     if (!LoadScene())
         return 0;
-    MarkSettingsOf(before, false);
-    MarkSettings(true);
+    MoveSettingMarks(before);
     return 1;
 }
 
@@ -126,8 +127,11 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     }
     char previousName[SceneNameSize];
     memcpy(previousName, SceneFileName, sizeof previousName);
+    PrepareUndoStep();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
-    if (!LoadSceneAndMarks())
+    bool loaded = LoadSceneAndMarks() == 1;
+    FinishUndoStep(loaded);
+    if (!loaded)
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
     DropFinish(drop);
     return 0;
@@ -139,6 +143,7 @@ int32_t OnClose(WindowHandle, uint32_t, uint32_t, int32_t)
     // or drop the scene onto another file.
     if (!SaveSceneOrAsk(CloseQuestion))
         return 0;
+    StopGifRecording();
     DestroyWindow();
     DeleteButtonFaceBrush();
     return 0;

@@ -2,8 +2,10 @@
 // the About box's procedure.
 #include "app/system_menu.h"
 #include "app/button_face.h"
+#include "app/capture_commands.h"
 #include "app/menu_ids.h"
 #include "scene/settings.h"
+#include "app/undo.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -102,6 +104,12 @@ void MarkSettings(bool checked)
     MarkSettingsOf(Settings, checked);
 }
 
+void MoveSettingMarks(const SettingsRecord &before)
+{
+    MarkSettingsOf(before, false);
+    MarkSettings(true);
+}
+
 // Moves the group's check mark from the current value to the chosen one.
 static void ChooseGroupItem(int group, int32_t id)
 {
@@ -116,8 +124,11 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
 {
     // The whole wParam counts: no bits are masked off.
     int32_t command = (int32_t)wParam;
+    if (CarryOutCaptureCommand(command))
+        return 0;
     switch (command) {
     case CmdClear:
+        RecordUndoStep();
         BuildNewScene();
         PresentSurface();
         return 0;

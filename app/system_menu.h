@@ -17,6 +17,9 @@ void MarkSettings(bool checked);
 // The same for the values of another settings record (those before a
 // scene loaded).
 void MarkSettingsOf(const SettingsRecord &settings, bool checked);
+// Moves the check marks from the values of before to the current ones,
+// after a scene (from a file or the undo history) replaced the settings.
+void MoveSettingMarks(const SettingsRecord &before);
 
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t lParam);

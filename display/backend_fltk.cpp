@@ -327,6 +327,12 @@ void SysUpdateWindow()
     Fl::flush();
 }
 
+void SysSetWindowTitle(const char *title)
+{
+    if (Fltk.window && !Fltk.destroyed)
+        Fltk.window->copy_label(title);
+}
+
 void SysMinimizeWindow()
 {
     if (Fltk.window && !Fltk.destroyed)

@@ -54,9 +54,16 @@ bool SysOpenDisplay()
     return true;
 }
 
-bool SysCreateWindow(const char *, const char *, const char *)
+bool SysCreateWindow(const char *title, const char *, const char *)
 {
+    snprintf(Headless.title, sizeof Headless.title, "%s", title ? title : "");
     return true;
+}
+
+void SysSetWindowTitle(const char *title)
+{
+    Headless.titleCount++;
+    snprintf(Headless.title, sizeof Headless.title, "%s", title ? title : "");
 }
 
 bool SysCreateBackBuffer()

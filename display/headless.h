@@ -21,6 +21,8 @@ struct HeadlessRecord {
     int windowShown;
     int windowDestroyed;
     int minimized;
+    char title[128];         // the window's title, from creation and SysSetWindowTitle
+    int titleCount;          // SysSetWindowTitle calls
     int captured;            // mouse capture held
     int captureCount;        // SysCaptureMouse calls
     int acceptDrops;

@@ -34,6 +34,12 @@ void SysShowWindow();
 // right after SysShowWindow.
 void SysUpdateWindow();
 
+// Replaces the window's title, the caption the window manager shows
+// (SetWindowTextA). Called by SetWindowTitle whenever the application's
+// title notes change: a screenshot's or a recording's confirmation for two
+// seconds, the mark of a recording in progress, and the plain title again.
+void SysSetWindowTitle(const char *title);
+
 // Minimises the window. Called by DefaultWindowProc for SC_MINIMIZE.
 void SysMinimizeWindow();
 

@@ -20,6 +20,10 @@ extern WindowStateRecord WindowState;
 // Called by the frame cycle every frame, by AppMain and by "Clear".
 void PresentSurface();
 
+// Gives the window a new title; nothing once the window is gone. Called
+// by the application's title notes (app/title_note.h).
+void SetWindowTitle(const char *title);
+
 // Destroys the window: WM_DESTROY is sent at once. Called by OnClose.
 void DestroyWindow();
 

@@ -26,9 +26,6 @@ enum {
     SceneSpeedOffset = 26,
     SceneColorOffset = SceneFixedSize,
     SceneColorBytes = 4,
-    SceneGrainBytes = 4,
-    SceneMaxSize = SceneFixedSize + ScenePaletteBytes + FieldCells
-                   + SceneGrainBytes * ParticleCapacity,
     SceneReasonSize = 320,
     SizeBits = 4,
     SizeMask = 15,
@@ -56,7 +53,7 @@ bool SetSceneFileName(const char *name)
 
 // The image of one scene file while it is read or written; only its use
 // inside one LoadScene or SaveScene matters.
-static uint8_t SceneBuffer[SceneMaxSize];
+static uint8_t SceneBuffer[SceneImageMaxSize];
 
 // Why the last LoadScene or SaveScene failed; "" after a success.
 static char SceneReason[SceneReasonSize];
@@ -115,9 +112,8 @@ static int GrainsOffset(int background)
 
 // ---- saving
 
-static size_t BuildSceneImage(int count)
+static size_t BuildSceneImage(uint8_t *b, int count)
 {
-    uint8_t *b = SceneBuffer;
     memcpy(b, SceneHeaderText, SceneHeaderSize);
     if (BackgroundFlag == 1)
         b[SceneMarkerOffset] = BackgroundMarker;
@@ -145,10 +141,9 @@ int SaveScene()
     SceneReason[0] = 0;
     if (SceneFileName[0] == 0)
         return Refuse("no scene file name");
-    int count = ParticleList.count;
-    if (count < 0 || count > ParticleCapacity)
-        return Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
-    size_t length = BuildSceneImage(count);
+    size_t length = StoreSceneImage(SceneBuffer);
+    if (length == 0)
+        return 0;
     char reason[SceneReasonSize];
     if (!ReplaceFile(SceneFileName, SceneBuffer, length, reason, sizeof reason))
         return Refuse("%s", reason);
@@ -193,9 +188,8 @@ static bool InRange(int value, int low, int high)
 
 // Everything this system cannot have written, or that the step and the
 // menu could not work with, is refused here, before anything changes.
-static int CheckScene(size_t length)
+static int CheckScene(const uint8_t *b, size_t length)
 {
-    const uint8_t *b = SceneBuffer;
     if (length < SceneMagicSize || memcmp(b, SceneMagic, SceneMagicSize) != 0)
         return Refuse("not a scene file (no \"%s\" at its start)", SceneMagic);
     if (length < SceneFixedSize)
@@ -235,9 +229,8 @@ static int CheckScene(size_t length)
 }
 
 // Takes over a checked file: settings, colours, cells, grains, palette.
-static void ApplyScene()
+static void ApplyScene(const uint8_t *b)
 {
-    const uint8_t *b = SceneBuffer;
     int background = b[SceneMarkerOffset] == BackgroundMarker;
     BackgroundFlag = background;
     Settings.penSize = b[SceneSizesOffset] & SizeMask;
@@ -274,8 +267,27 @@ int LoadScene()
     fclose(file);
     if (readError)
         return Refuse("cannot be read: %s", strerror(savedErrno));
-    if (!CheckScene(length))
+    return LoadSceneImage(SceneBuffer, length);
+}
+
+// ---- in memory
+
+size_t StoreSceneImage(uint8_t *image)
+{
+    SceneReason[0] = 0;
+    int count = ParticleList.count;
+    if (count < 0 || count > ParticleCapacity) {
+        Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
         return 0;
-    ApplyScene();
+    }
+    return BuildSceneImage(image, count);
+}
+
+int LoadSceneImage(const uint8_t *image, size_t length)
+{
+    SceneReason[0] = 0;
+    if (!CheckScene(image, length))
+        return 0;
+    ApplyScene(image);
     return 1;
 }

@@ -1,13 +1,22 @@
 // Scene files: the whole scene (cells, grains, settings, colours) in one
 // binary file, little-endian, magic "VORL3".
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include "sim/field.h"
+#include "sim/grains.h"
 
 enum {
     SceneNameSize = 256,        // 255 characters and the zero
     SceneHeaderSize = 15,
     SceneFixedSize = 28,        // header to the colour section
     SceneColorSetBytes = 24,
-    ScenePaletteBytes = 1024
+    ScenePaletteBytes = 1024,
+    SceneGrainBytes = 4,
+    // The longest scene file: colours of a background picture and a full
+    // grain list.
+    SceneImageMaxSize = SceneFixedSize + ScenePaletteBytes + FieldCells
+                        + SceneGrainBytes * ParticleCapacity
 };
 
 // The scene file used when none is named.
@@ -33,6 +42,15 @@ int SaveScene();
 // Reads and checks the whole file first; only an acceptable file changes
 // anything. Returns 1 when the scene was loaded, 0 when it was refused.
 int LoadScene();
+
+// The scene file's bytes in memory, for undo: StoreSceneImage writes
+// exactly what SaveScene would write into image (SceneImageMaxSize bytes)
+// and returns their count, 0 when the scene cannot be written (a grain
+// count out of range). LoadSceneImage takes such bytes as LoadScene takes
+// a file: checked whole first, then settings, colours, cells, grains,
+// palette and check marks; 1 when loaded, 0 when refused.
+size_t StoreSceneImage(uint8_t *image);
+int LoadSceneImage(const uint8_t *image, size_t length);
 
 // Why the last LoadScene or SaveScene failed, in a few words ("" after
 // success). For vorl-sim's error line.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cerrno>
 #include "res/resources.h"
-#include "tools/png_file.h"
+#include "paint/png_file.h"
 
 // The factor of the picture being written. Set once by main.
 static int Scale;

@@ -11,6 +11,9 @@
 #include "app/menu_ids.h"
 #include "scene/settings.h"
 #include "paint/draw.h"
+#include <sys/stat.h>
+#include "paint/field_gif.h"
+#include "paint/field_png.h"
 #include "display/headless.h"
 #include "paint/palette.h"
 #include "scene/colors.h"
@@ -22,7 +25,6 @@
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
-#include "tools/png_file.h"
 
 enum {
     ExitFailed = 1,
@@ -36,13 +38,16 @@ enum {
 
 static const char Usage[] =
     "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
-    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE] [--bench]\n";
+    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE]\n"
+    "                [--gif FILE [--gif-every K]] [--bench] [--help] [--version]\n";
 
 // The command line, decoded once by ParseOptions; lives for the run.
 struct OptionsRecord {
     const char *scene;
     const char *save;
     const char *png;
+    const char *gif;
+    long gifEvery;  // a picture at frames 0, K, 2K, ...
     long frames;
     bool noGate;
     bool seedGiven;
@@ -50,7 +55,7 @@ struct OptionsRecord {
     int sand1, sand2, speed;  // -1: keep what the scene has
     bool bench;
 };
-static OptionsRecord Options = {nullptr, nullptr, nullptr, 0, false, false, 0, -1, -1, -1, false};
+static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
 {
@@ -94,12 +99,24 @@ static void ParseOptions(int argc, char **argv)
             Options.bench = true;
             continue;
         }
+        if (!strcmp(option, "--help")) {
+            fputs(Usage, stdout);
+            exit(0);
+        }
+        if (!strcmp(option, "--version")) {
+            printf("vorl-sim %s\n", VORL_VERSION);
+            exit(0);
+        }
         if (!strcmp(option, "--scene"))
             Options.scene = TextOption(option, value);
         else if (!strcmp(option, "--save"))
             Options.save = TextOption(option, value);
         else if (!strcmp(option, "--png"))
             Options.png = TextOption(option, value);
+        else if (!strcmp(option, "--gif"))
+            Options.gif = TextOption(option, value);
+        else if (!strcmp(option, "--gif-every"))
+            Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
         else if (!strcmp(option, "--frames"))
             Options.frames = NumberOption(option, value, 0, INT_MAX);
         else if (!strcmp(option, "--seed")) {
@@ -115,6 +132,10 @@ static void ParseOptions(int argc, char **argv)
             UsageError("unknown option", option);
         i++;  // the value
     }
+    if (Options.gifEvery && !Options.gif)
+        UsageError("--gif-every without --gif", nullptr);
+    if (!Options.gifEvery)
+        Options.gifEvery = 1;
 }
 
 [[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
@@ -164,6 +185,58 @@ static void StartUp()
         Settings.speed = (int16_t)Options.speed;
 }
 
+// The animation of --gif; open from before the first frame to the end.
+static FILE *GifFile;
+static bool GifCreated;  // the file is ours to remove when it fails
+
+// A failed animation leaves no file behind.
+[[noreturn]] static void FailGif()
+{
+    int savedErrno = errno;
+    if (GifFile) {
+        if (FieldGif.open)
+            EndFieldGif();
+        fclose(GifFile);
+    }
+    // Only a plain file made here is removed, never a device or a folder.
+    struct stat entry;
+    if (GifCreated && stat(Options.gif, &entry) == 0 && S_ISREG(entry.st_mode))
+        remove(Options.gif);
+    Fail(Options.gif, "cannot write the animation", savedErrno ? strerror(savedErrno) : "");
+}
+
+// One picture of the field as shown, lasting K frames at the speed's delay.
+static void AddGifPicture()
+{
+    int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
+    if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
+        FailGif();
+}
+
+static void StartGif()
+{
+    errno = 0;
+    GifFile = fopen(Options.gif, "wb");
+    GifCreated = GifFile != nullptr;
+    if (!GifFile || !BeginFieldGif(GifFile))
+        FailGif();
+    AddGifPicture();
+}
+
+static void FinishGif()
+{
+    errno = 0;
+    bool whole = EndFieldGif();
+    if (fflush(GifFile) != 0 || ferror(GifFile))
+        whole = false;
+    if (fclose(GifFile) != 0)
+        whole = false;
+    if (!whole) {
+        GifFile = nullptr;
+        FailGif();
+    }
+}
+
 // Returns the nanoseconds the frames took.
 static long long RunFramesTimed()
 {
@@ -173,6 +246,8 @@ static long long RunFramesTimed()
     long long nextProgress = start + ProgressAfterNs;
     for (long frame = 0; frame < Options.frames; frame++) {
         RunSimulationFrame(!Options.noGate);
+        if (Options.gif && (frame + 1) % Options.gifEvery == 0)
+            AddGifPicture();
         if (progress) {
             long long now = NowNs();
             if (now >= nextProgress) {
@@ -198,24 +273,17 @@ static void PrintBench(long long elapsedNs)
     printf("ns per grain per step: %.2f\n", steps > 0 ? (double)elapsedNs / steps : 0.0);
 }
 
-// The picture as the window shows it: each cell in its colour-table colour.
-static void FieldRow(int y, uint8_t *row)
-{
-    for (int x = 0; x < FieldWidth; x++) {
-        ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
-        row[3 * x] = (uint8_t)ColorRed(color);
-        row[3 * x + 1] = (uint8_t)ColorGreen(color);
-        row[3 * x + 2] = (uint8_t)ColorBlue(color);
-    }
-}
-
 int main(int argc, char **argv)
 {
     ParseOptions(argc, argv);
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name longer than 255 characters", "");
     StartUp();
+    if (Options.gif)
+        StartGif();
     long long elapsed = RunFramesTimed();
+    if (Options.gif)
+        FinishGif();
     if (Options.bench)
         PrintBench(elapsed);
     if (Options.save) {
@@ -223,7 +291,7 @@ int main(int argc, char **argv)
         if (!SaveScene())
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
-    if (Options.png && !WritePngFile(Options.png, FieldWidth, FieldHeight, 3, FieldRow))
+    if (Options.png && !WriteFieldPngFile(Options.png))
         Fail(Options.png, "cannot write the picture", strerror(errno));
     return 0;
 }

@@ -1,27 +1,22 @@
-// A PNG writer over libpng for the tools.
-#include "tools/png_file.h"
-#include <cstdio>
+// A PNG writer over libpng.
+#include "paint/png_file.h"
 #include <png.h>
 
 // State for one write: libpng may jump back out of any of its calls.
-static FILE *PngFile;
 static png_structp PngWriter;
 static png_infop PngInfo;
 static png_byte PngRow[PngMaxRowBytes];
 
-bool WritePngFile(const char *name, int width, int height, int channels, PngRowFiller fill)
+bool WritePng(FILE *file, int width, int height, int channels, PngRowFiller fill)
 {
     if ((channels != 3 && channels != 4) || width <= 0 || height <= 0 ||
         width > PngMaxRowBytes / channels)
-        return false;
-    PngFile = fopen(name, "wb");
-    if (!PngFile)
         return false;
     PngWriter = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     PngInfo = PngWriter ? png_create_info_struct(PngWriter) : nullptr;
     volatile bool done = false;  // set between setjmp and a possible longjmp
     if (PngInfo && !setjmp(png_jmpbuf(PngWriter))) {
-        png_init_io(PngWriter, PngFile);
+        png_init_io(PngWriter, file);
         png_set_IHDR(PngWriter, PngInfo, width, height, 8,
                      channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -34,9 +29,18 @@ bool WritePngFile(const char *name, int width, int height, int channels, PngRowF
         done = true;
     }
     png_destroy_write_struct(&PngWriter, &PngInfo);
-    if (fflush(PngFile) != 0 || ferror(PngFile))
+    return done;
+}
+
+bool WritePngFile(const char *name, int width, int height, int channels, PngRowFiller fill)
+{
+    FILE *file = fopen(name, "wb");
+    if (!file)
+        return false;
+    bool done = WritePng(file, width, height, channels, fill);
+    if (fflush(file) != 0 || ferror(file))
         done = false;
-    if (fclose(PngFile) != 0)
+    if (fclose(file) != 0)
         done = false;
     if (!done)
         remove(name);

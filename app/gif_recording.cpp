@@ -1,0 +1,83 @@
+// The GIF recording: its file, its limits and its marks in the title.
+#include "app/gif_recording.h"
+#include <ctime>
+#include "scene/settings.h"
+#include "app/title_note.h"
+#include "paint/field_gif.h"
+#include "paint/palette.h"
+#include "sim/field.h"
+#include "app/frames.h"
+
+GifRecordingRecord GifRecording;
+
+// Each picture lasts the speed's frame delay.
+static bool AddPicture()
+{
+    return AddFieldGifPicture(Field, Palette.backBufferColors, GifDelayOfMs(FrameDelay(Settings.speed)));
+}
+
+// Ends the recording; why says what the title then notes ("saved" or the
+// limit that was reached).
+static void FinishRecording(const char *why)
+{
+    int pictures = FieldGif.pictures;
+    bool whole = EndFieldGif();
+    if (fclose(GifRecording.file) != 0)
+        whole = false;
+    GifRecording.active = 0;
+    GifRecording.file = nullptr;
+    SetTitleState("");
+    if (!whole) {
+        ShowFailureNote("recording not saved whole");
+        return;
+    }
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "%s %s (%d pictures)", why, GifRecording.name, pictures);
+    ShowTitleNote(note);
+}
+
+void StartGifRecording()
+{
+    if (GifRecording.active)
+        return;
+    GifRecording.file = CreateCaptureFile(time(nullptr), "gif", GifRecording.name,
+                                          sizeof GifRecording.name);
+    if (!GifRecording.file) {
+        ShowFailureNote("cannot record");
+        return;
+    }
+    GifRecording.active = 1;
+    if (!BeginFieldGif(GifRecording.file) || !AddPicture()) {
+        FinishRecording("saved");
+        return;
+    }
+    char state[TitleTextSize];
+    snprintf(state, sizeof state, "recording %s", GifRecording.name);
+    SetTitleState(state);
+}
+
+void StopGifRecording()
+{
+    if (GifRecording.active)
+        FinishRecording("saved");
+}
+
+void ToggleGifRecording()
+{
+    if (GifRecording.active)
+        StopGifRecording();
+    else
+        StartGifRecording();
+}
+
+void RecordPresentedFrame()
+{
+    if (!GifRecording.active)
+        return;
+    if (!AddPicture()) {
+        FinishRecording("saved");
+        return;
+    }
+    if (FieldGif.pictures >= RecordingMaxPictures || FieldGif.bytes >= RecordingMaxBytes)
+        FinishRecording("limit reached, saved");
+}

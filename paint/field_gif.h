@@ -1,0 +1,42 @@
+// Animated GIF pictures of the Field: one pixel per cell, each cell byte
+// its own colour index, so a picture uses the 256 colours of the back
+// buffer's colour table exactly. After the first, each picture stores only
+// the rectangle whose shown colours changed, with the unchanged pixels
+// transparent. Used by the recording command and by vorl-sim --gif.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "paint/palette.h"
+
+enum {
+    GifMinDelayCs = 2,     // browsers show shorter delays as 10
+    GifMaxDelayCs = 65535  // the largest the file can hold
+};
+
+// A picture's delay for ms milliseconds: hundredths of a second, rounded,
+// within GifMinDelayCs to GifMaxDelayCs.
+int GifDelayOfMs(long long ms);
+
+// The animation being written; one at a time. Zero at start; filled by
+// BeginFieldGif, cleared by EndFieldGif; lives to exit.
+struct FieldGifRecord {
+    int open;         // between BeginFieldGif and EndFieldGif
+    int failed;       // a write failed: later pictures are not written
+    int pictures;     // pictures written
+    uint64_t bytes;   // bytes written to the file so far
+};
+extern FieldGifRecord FieldGif;
+
+// Starts an animation into file (opened for binary writing; the caller
+// closes it after EndFieldGif). False when giflib cannot start.
+bool BeginFieldGif(FILE *file);
+
+// Adds one picture of the cells (FieldCells bytes in Field order) in the
+// colours (256 colour values) to be shown for delayCs hundredths of a
+// second (raised to GifMinDelayCs, cut to GifMaxDelayCs). The first picture's colours become the
+// file's colour table; a picture in other colours carries its own. False
+// when a write failed, now or before.
+bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int delayCs);
+
+// Completes the file (its trailer). True when every write succeeded.
+bool EndFieldGif();

@@ -1,0 +1,13 @@
+// The Field as a PNG picture: one pixel per cell, in the colour each cell
+// byte shows as (Palette.backBufferColors), 8-bit RGB.
+#pragma once
+#include <cstdio>
+
+// Writes the picture to file, which the caller opened for binary writing
+// and closes. False when libpng failed; the caller still checks its own
+// flush and close. Used by the screenshot command.
+bool WriteFieldPng(FILE *file);
+
+// The picture into a file of that name; one that cannot be written whole
+// is removed. Used by vorl-sim --png.
+bool WriteFieldPngFile(const char *name);

@@ -1,0 +1,87 @@
+// The running program without a window, for undo, screenshots and
+// recordings: a new scene, the menu with its check marks, the handlers
+// registered as at start-up, and the commands sent as WM_SYSCOMMAND.
+#pragma once
+#include "app_fixture.h"
+#include <vector>
+#include "app/capture_commands.h"
+#include "app/gif_recording.h"
+#include "app/menu_ids.h"
+#include "app/scene_select.h"
+#include "app/system_menu.h"
+#include "app/title_note.h"
+#include "app/undo.h"
+#include "display/drop.h"
+#include "paint/palette.h"
+#include "display/platform.h"
+#include "display/window.h"
+#include "app/frames.h"
+#include "app/gate.h"
+#include "sim/motion_rules.h"
+#include "sim/random.h"
+
+class CaptureTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ResetColors();
+        ResetUndoHistory();
+        ResetTitleNote();
+        SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
+        BuildMotionRules();
+        SeedRandom(1);
+        ResetGateSchedule();
+        SysShowWindow();
+        BuildSystemMenu();
+        RegisterMessageHandler(WM_DROPFILES, OnDropFiles);
+        RegisterMessageHandler(WM_CLOSE, OnClose);
+        RegisterMessageHandler(WM_SYSCOMMAND, OnSysCommand);
+        RegisterMessageHandler(WM_RBUTTONDOWN, OnRightButtonDown);
+        RegisterMessageHandler(WM_RBUTTONUP, OnRightButtonUp);
+        RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
+        RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
+        RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+        UseColorSet();
+        BuildNewScene();
+    }
+
+    void TearDown() override
+    {
+        StopGifRecording();
+        AppTest::TearDown();
+    }
+
+    static void Command(int id) { SendWindowMessage(WM_SYSCOMMAND, (uint32_t)id, 0); }
+
+    // The scene as its file would hold it.
+    static std::vector<uint8_t> Scene()
+    {
+        std::vector<uint8_t> image(SceneImageMaxSize);
+        image.resize(StoreSceneImage(image.data()));
+        return image;
+    }
+
+    // A drag with the button whose down message is down, from (x0, y) to
+    // (x1, y) in steps of two cells.
+    static void Stroke(uint32_t down, int x0, int x1, int y)
+    {
+        SendWindowMessage(down, 0, MakePointParam(x0, y));
+        for (int x = x0; x <= x1; x += 2)
+            SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(x, y));
+        SendWindowMessage(down + 1, 0, MakePointParam(x1, y));  // the button's up
+    }
+
+    static void RunSimulation(int frames)
+    {
+        for (int i = 0; i < frames; i++)
+            RunSimulationFrame(true);
+    }
+
+    static void Drop(const char *path)
+    {
+        uint32_t drop = DropStoreFiles(path);
+        ASSERT_NE(drop, 0u);
+        SendWindowMessage(WM_DROPFILES, drop, 0);
+    }
+};

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Undo, screenshots and recordings in the real window (Xvfb, no window
+# manager), by their keys: a stroke undone leaves the scene as it was; the
+# screenshot equals vorl-sim's picture of the same scene and is noted in
+# the title for two seconds; a recording stopped by its key and one
+# stopped by closing the window are both whole GIFs.
+set -eu
+bin=$(cd "$1" && pwd)
+tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
+# The keys come with the program's key table; without it there is nothing
+# to press yet.
+ls "$tests"/../app/shortcuts.* >/dev/null 2>&1 || { echo "SKIP: no key table"; exit 77; }
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
+vorl="$bin/vorl"
+sim="$bin/vorl-sim"
+[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
+for tool in Xvfb xdotool xdpyinfo identify; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+work=$(mktemp -d)
+run="$work/run"
+mkdir "$run"
+xvfb_pid=""
+vorl_pid=""
+cleanup() {
+    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
+    exit 1
+}
+
+. "$tests/e2e/lib/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
+
+start_vorl() {
+    (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
+    vorl_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
+        fail "no window appeared"
+    # Keys go where the pointer is.
+    xdotool mousemove --window "$window" 168 300
+    sleep 0.5
+}
+
+close_vorl() {
+    xdotool mousemove --window "$window" 168 300
+    xdotool key alt+F4
+    wait_gone "$vorl_pid" || fail "the program did not end"
+    code=0
+    wait "$vorl_pid" || code=$?
+    vorl_pid=""
+    [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Waits up to five seconds for the window title to match $1.
+wait_title() {
+    for _ in $(seq 50); do
+        title=$(xdotool getwindowname "$window")
+        [[ $title =~ $1 ]] && return 0
+        sleep 0.1
+    done
+    fail "title \"$title\", wanted $1"
+}
+
+# The newest capture file with extension $1 in the run folder.
+newest() { ls -t "$run" | grep -E "^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.$1\$" | head -n 1; }
+
+# A scene that stands still ("Stop"), and the same after the one frame
+# that runs before the stop holds (the gate acts only from frame 11).
+(cd "$run" && "$sim" --speed 0 --save still.vorl && cp still.vorl start.vorl &&
+    "$sim" --scene still.vorl --frames 1 --no-gate --save first.vorl &&
+    "$sim" --scene first.vorl --png expected.png) >/dev/null || fail "vorl-sim"
+
+echo "-- a stroke undone, a screenshot"
+start_vorl still.vorl
+xdotool mousemove --window "$window" 50 200 mousedown 1
+for x in 60 90 120 150 180; do xdotool mousemove --window "$window" "$x" 200; done
+xdotool mouseup 1
+sleep 0.3
+xdotool key ctrl+z
+sleep 0.3
+xdotool key F12
+wait_title '^Vorl - saved vorl-[0-9-]+\.png$'
+shot=$(newest png)
+[ "$title" = "Vorl - saved $shot" ] || fail "title \"$title\" for $shot"
+cmp -s "$run/$shot" "$run/expected.png" || fail "the screenshot is not the scene's picture"
+sleep 2.2
+wait_title '^Vorl$'
+close_vorl
+cmp -s "$run/still.vorl" "$run/first.vorl" || fail "the undone stroke is still in the scene"
+
+echo "-- recordings"
+(cd "$run" && "$sim" --scene start.vorl --speed 2 --save running.vorl) >/dev/null || fail "vorl-sim"
+start_vorl running.vorl
+xdotool key shift+F12
+wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
+sleep 1
+xdotool key shift+F12
+wait_title '^Vorl - saved vorl-[0-9-]+\.gif \([0-9]+ pictures\)$'
+gif=$(newest gif)
+pictures=$(echo "$title" | sed 's/.*(\([0-9]*\) pictures)$/\1/')
+[ "$pictures" -gt 10 ] || fail "$pictures pictures in a second at \"Normal\""
+[ "$(identify "$run/$gif" | wc -l)" = "$pictures" ] || fail "$gif does not hold $pictures pictures"
+sleep 1.2  # a new second: a new name
+xdotool key shift+F12
+wait_title '^Vorl - recording '
+closing=$(newest gif)
+[ "$closing" != "$gif" ] || fail "the second recording did not get a file of its own"
+sleep 0.5
+close_vorl
+identify "$run/$closing" >/dev/null 2>&1 || fail "the recording cut by closing is not a whole GIF"
+[ "$(tail -c 1 "$run/$closing" | od -An -tx1 | tr -d ' ')" = 3b ] || fail "no GIF trailer"
+echo "passed"

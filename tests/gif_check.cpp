@@ -1,0 +1,49 @@
+// vorl_gif_check GIF SCENE...: decodes the animation with giflib and
+// compares picture i, pixel for pixel, with scene file i as the window
+// would show it (its cells in its colours). Exit 0 when the counts and
+// every pixel agree; 1 with the first difference on standard error.
+#include <cstdio>
+#include "paint/draw.h"
+#include "display/headless.h"
+#include "paint/palette.h"
+#include "tests/paint/gif_decode.h"
+#include "scene/colors.h"
+#include "scene/scene_file.h"
+#include "sim/field.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: vorl_gif_check GIF SCENE...\n");
+        return 2;
+    }
+    DecodedGif gif = DecodeGif(argv[1]);
+    if (!gif.error.empty()) {
+        fprintf(stderr, "%s: %s\n", argv[1], gif.error.c_str());
+        return 1;
+    }
+    int scenes = argc - 2;
+    if ((int)gif.pictures.size() != scenes) {
+        fprintf(stderr, "%zu pictures, %d scenes\n", gif.pictures.size(), scenes);
+        return 1;
+    }
+    HeadlessReset();
+    SetDrawOnWindow(0);
+    for (int i = 0; i < scenes; i++) {
+        const char *scene = argv[2 + i];
+        if (!SetSceneFileName(scene) || !LoadScene()) {
+            fprintf(stderr, "%s: %s\n", scene, SceneFailureReason());
+            return 1;
+        }
+        for (int cell = 0; cell < FieldCells; cell++) {
+            uint32_t shown = Palette.backBufferColors[Field[cell]] & ColorRgbBits;
+            if (gif.pictures[i][cell] != shown) {
+                fprintf(stderr, "picture %d, cell (%d, %d): %06x, the scene shows %06x\n", i,
+                        cell % FieldWidth, cell / FieldWidth, gif.pictures[i][cell], shown);
+                return 1;
+            }
+        }
+    }
+    printf("%d pictures match\n", scenes);
+    return 0;
+}
