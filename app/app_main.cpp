@@ -1,9 +1,12 @@
 // Start-up: from the hidden window to the running frame cycle.
 #include "app/app_main.h"
 #include "app/button_face.h"
+#include "app/command_line.h"
 #include "app/mouse_draw.h"
+#include "app/play_commands.h"
 #include "app/scene_select.h"
 #include "app/settings.h"
+#include "app/shortcuts.h"
 #include "app/system_menu.h"
 #include "display/draw.h"
 #include "display/messages.h"
@@ -25,12 +28,15 @@ static void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+    RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
 }
 
 void StartUp()
 {
     SysAcceptDrops(true);
     CreateButtonFaceBrush();
+    // The window opens at its zoom's size.
+    ChooseStartZoom(CommandLine.zoom);
     SysShowWindow();
     SysUpdateWindow();
     ResetSettings();

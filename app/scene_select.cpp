@@ -64,6 +64,8 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
     if (!LoadScene())
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    // Shown by the next frame, or at once while stopped.
+    NoteFieldChanged();
     DropFinish(drop);
     return 0;
 }

@@ -74,8 +74,9 @@ static void QueueClick(int32_t lParam, int32_t button)
     ClickRing.writePos = (ClickRing.writePos + 1) % InputRingSize;
 }
 
-static void QueueKeyDown(uint32_t virtualKey)
+static void QueueKeyDown(uint32_t wParam)
 {
+    uint32_t virtualKey = wParam & KeyCodeMask;
     for (const auto &entry : KeyDownCodes)
         if (entry.virtualKey == virtualKey) {
             QueueKey(entry.code);

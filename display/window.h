@@ -13,6 +13,7 @@ struct WindowStateRecord {
     int destroyed;
     int clientWidth;
     int clientHeight;
+    int fieldChanged;  // a handler changed the Field since the last present
 };
 extern WindowStateRecord WindowState;
 
@@ -29,6 +30,11 @@ int WinMain(int argc, char **argv);
 // Copies the back buffer to the window, client width x client height.
 // Called by the frame cycle every frame, by AppMain and by "Clear".
 void PresentSurface();
+
+// A handler changed the Field outside the frame's own step. While the
+// speed is "Stop" the frame cycle presents when it sees this; any present
+// clears it. Called by the handlers that draw, erase or load a scene.
+void NoteFieldChanged();
 
 // Destroys the window: WM_DESTROY is sent at once. Called by OnClose.
 void DestroyWindow();

@@ -12,6 +12,25 @@ int FrameDelay(int speed);
 // by vorl-sim and the benchmarks, which run frames without the window.
 void RunSimulationFrame(bool runGate);
 
+// What the handlers ask of the frame cycle. Lives to exit; wiped by
+// ResetFrameCycle (tests).
+struct FrameCycleRecord {
+    int stepRequested;  // while stopped: run one frame, then hold again
+};
+extern FrameCycleRecord FrameCycle;
+
+// Asks for exactly one frame (step, gate, pump, present) while the speed
+// is "Stop". Called by the "Step one frame" command.
+void RequestFrameStep();
+
+// The hold of a stopped cycle: while the speed is "Stop", waits for
+// events and presents whenever a handler changed the Field, without
+// stepping. True when it ended for a requested step (the speed still
+// "Stop"), false when the speed became another.
+bool HoldWhileStopped();
+
+void ResetFrameCycle();
+
 // The endless frame cycle: step, gate, pump, present, hold while stopped,
 // wait. Never returns; the process ends when the quit message is pumped.
 [[noreturn]] void RunFrames();

@@ -9,14 +9,17 @@
 #include <string>
 #include <unistd.h>
 #include "app/mouse_draw.h"
+#include "app/play_commands.h"
 #include "app/settings.h"
 #include "display/headless.h"
 #include "display/menu.h"
 #include "display/messages.h"
+#include "display/zoom.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
+#include "sim/frames.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -32,6 +35,9 @@ protected:
         ResetMenus();
         ResetSettings();
         Drag = DragRecord{};
+        ResetZoom();
+        ResetPlay();
+        ResetFrameCycle();
         memset(Field, 0, sizeof Field);
     }
 

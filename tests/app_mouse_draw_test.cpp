@@ -8,17 +8,22 @@ namespace {
 
 class MouseDrawTest : public AppTest {
 protected:
+    // The buttons held go with every message, as the window system sends
+    // them.
     void Press(uint32_t message, int x, int y)
     {
         MessageHandler handler = message == WM_LBUTTONDOWN ? OnLeftButtonDown : OnRightButtonDown;
-        handler(MainWindow, message, 0, MakePointParam(x, y));
+        held |= message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+        handler(MainWindow, message, held, MakePointParam(x, y));
     }
     void Release(uint32_t message)
     {
         MessageHandler handler = message == WM_LBUTTONUP ? OnLeftButtonUp : OnRightButtonUp;
-        handler(MainWindow, message, 0, MakePointParam(0, 0));
+        held &= ~(message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON);
+        handler(MainWindow, message, held, MakePointParam(0, 0));
     }
-    void Move(int x, int y) { OnMouseMove(MainWindow, WM_MOUSEMOVE, 0, MakePointParam(x, y)); }
+    void Move(int x, int y) { OnMouseMove(MainWindow, WM_MOUSEMOVE, held, MakePointParam(x, y)); }
+    uint32_t held = 0;
 
     void Remember() { before.assign(Field, Field + FieldCells); }
 
