@@ -211,6 +211,9 @@ void SysBlit(int width, int height)
                           rowPixels * BytesPerPixel);
         }
     }
+    // Waiting for the server keeps the next present from writing into the
+    // shared pixels while the server still reads them (a torn picture),
+    // and makes a present's cost the whole cost of showing it.
     if (!painting)
-        XFlush(fl_display);
+        XSync(fl_display, False);
 }
