@@ -26,8 +26,9 @@ void ChooseStartZoom(int commandLineZoom);
 void AppendPlayItems(MenuHandle menu);
 
 // Keeps the speed for Pause to go back to, while it is not "Stop". Called
-// by OnSysCommand before every command, so that a speed chosen or loaded
-// before a stop is the one that comes back.
+// by OnSysCommand before every command and by OnDropFiles before a scene
+// loads, so that a speed chosen or loaded before a stop is the one that
+// comes back.
 void NoteRunningSpeed();
 
 // Carries out one of the commands here; false when command is none of

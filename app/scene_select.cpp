@@ -3,6 +3,7 @@
 // the scene to it.
 #include "app/scene_select.h"
 #include "app/button_face.h"
+#include "app/play_commands.h"
 #include "display/drop.h"
 #include "display/window.h"
 #include "scene/new_scene.h"
@@ -61,6 +62,9 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     char previousName[SceneNameSize];
     memcpy(previousName, SceneFileName, sizeof previousName);
     SaveScene();
+    // The speed running now is the one Pause brings back after a stopped
+    // scene loads.
+    NoteRunningSpeed();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
     if (!LoadScene())
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
