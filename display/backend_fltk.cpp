@@ -164,7 +164,7 @@ static const struct {
 enum { FunctionKeys = 12 };
 
 // The virtual key of an FLTK key, 0 when it has none here; *hasText tells
-// whether typing it also gives a character.
+// whether the text it types, if any, goes on as characters.
 static uint32_t VirtualKeyOf(int key, bool *hasText)
 {
     *hasText = true;
@@ -172,9 +172,10 @@ static uint32_t VirtualKeyOf(int key, bool *hasText)
         return (uint32_t)(key - 'a' + 'A');
     if (key >= '0' && key <= '9')
         return (uint32_t)key;
-    *hasText = false;
-    if (key > FL_F && key <= FL_F + FunctionKeys)
+    if (key > FL_F && key <= FL_F + FunctionKeys) {
+        *hasText = false;
         return (uint32_t)(VK_F1 + key - FL_F - 1);
+    }
     for (const auto &k : KeyDownKeys)
         if (k.flKey == key) {
             *hasText = k.hasText != 0;

@@ -14,7 +14,7 @@ FrameCycleRecord FrameCycle;
 
 void RequestFrameStep()
 {
-    FrameCycle.stepRequested = 1;
+    FrameCycle.stepsRequested++;
 }
 
 void ResetFrameCycle()
@@ -28,12 +28,15 @@ void ResetFrameCycle()
 bool HoldWhileStopped()
 {
     while (Settings.speed == 0) {
-        if (FrameCycle.stepRequested)
+        if (FrameCycle.stepsRequested > 0) {
+            FrameCycle.stepsRequested--;
             return true;
+        }
         if (WindowState.fieldChanged)
             PresentSurface();
         WaitForEvents(StopHoldMs);
     }
+    FrameCycle.stepsRequested = 0;
     return false;
 }
 
@@ -44,7 +47,6 @@ void RunFrames()
 {
     ResetGateSchedule();
     for (;;) {
-        FrameCycle.stepRequested = 0;
         RunSimulationFrame(true);
         PumpEvents();
         PresentSurface();

@@ -15,18 +15,20 @@ void RunSimulationFrame(bool runGate);
 // What the handlers ask of the frame cycle. Lives to exit; wiped by
 // ResetFrameCycle (tests).
 struct FrameCycleRecord {
-    int stepRequested;  // while stopped: run one frame, then hold again
+    int stepsRequested;  // while stopped: frames to run, one per request
 };
 extern FrameCycleRecord FrameCycle;
 
-// Asks for exactly one frame (step, gate, pump, present) while the speed
-// is "Stop". Called by the "Step one frame" command.
+// Asks for exactly one more frame (step, gate, pump, present) while the
+// speed is "Stop"; requests made in one pump each get their frame. Called
+// by the "Step one frame" command.
 void RequestFrameStep();
 
 // The hold of a stopped cycle: while the speed is "Stop", waits for
 // events and presents whenever a handler changed the Field, without
 // stepping. True when it ended for a requested step (the speed still
-// "Stop"), false when the speed became another.
+// "Stop"; the request is taken), false when the speed became another (any
+// requests left are dropped).
 bool HoldWhileStopped();
 
 void ResetFrameCycle();

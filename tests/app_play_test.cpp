@@ -163,9 +163,11 @@ TEST_F(PlayTest, StepStopsARunningCycleThenAsksForOneFrameEachTime)
     Key(VK_OEM_PERIOD);
     EXPECT_EQ(Settings.speed, 0);
     EXPECT_TRUE(Checked(CmdSpeedBase));
-    EXPECT_EQ(FrameCycle.stepRequested, 0);
+    EXPECT_EQ(FrameCycle.stepsRequested, 0);
     Key(VK_OEM_PERIOD);
-    EXPECT_EQ(FrameCycle.stepRequested, 1);
+    EXPECT_EQ(FrameCycle.stepsRequested, 1);
+    Command(CmdStepFrame);
+    EXPECT_EQ(FrameCycle.stepsRequested, 2);
     EXPECT_EQ(Settings.speed, 0);
 }
 
@@ -317,12 +319,20 @@ TEST_F(HoldTest, NothingChangedNothingPresented)
     EXPECT_EQ(Settings.speed, 4);
 }
 
-TEST_F(HoldTest, TheStepKeyEndsTheHoldStillStopped)
+TEST_F(HoldTest, EachStepKeyEndsTheHoldOnceStillStopped)
 {
     HeadlessPostAt(10, WM_KEYDOWN, MakeKeyParam(VK_OEM_PERIOD, 0), 1);
+    HeadlessPostAt(10, WM_KEYDOWN, MakeKeyParam(VK_OEM_PERIOD, 0), 1);
+    EXPECT_TRUE(HoldWhileStopped());
     EXPECT_TRUE(HoldWhileStopped());
     EXPECT_EQ(Settings.speed, 0);
     EXPECT_FALSE(GrainsMoved());
+    // The third hold lasts until the speed changes; a step asked for in
+    // the same pump is dropped with it.
+    HeadlessPostAt(Headless.ticks + 10, WM_KEYDOWN, MakeKeyParam(VK_OEM_PERIOD, 0), 1);
+    HeadlessPostAt(Headless.ticks + 10, WM_KEYDOWN, MakeKeyParam(VK_SPACE, 0), 1);
+    EXPECT_FALSE(HoldWhileStopped());
+    EXPECT_EQ(FrameCycle.stepsRequested, 0);
 }
 
 }  // namespace
