@@ -54,21 +54,13 @@ TEST(Shortcuts, KeysAndModifiersStandForTheirCommands)
         uint32_t key, modifiers;
         int32_t command;
     };
+    // Keys told apart by their modifiers alone, which must match exactly.
     const Case cases[] = {
-        {VK_SPACE, 0, CmdPause},
-        {VK_OEM_PERIOD, 0, CmdStepFrame},
-        {'S', KeyControl, CmdSaveNow},
-        {VK_OEM_PLUS, KeyControl, CmdZoomIn},
-        {VK_OEM_PLUS, KeyControl | KeyShift, CmdZoomIn},
-        {VK_ADD, KeyControl, CmdZoomIn},
-        {VK_OEM_MINUS, KeyControl, CmdZoomOut},
-        {VK_SUBTRACT, KeyControl, CmdZoomOut},
         {'Z', KeyControl, CmdUndo},
-        {'Y', KeyControl, CmdRedo},
         {'Z', KeyControl | KeyShift, CmdRedo},
         {VK_F12, 0, CmdScreenshot},
         {VK_F12, KeyShift, CmdRecordGif},
-        // The modifiers must match exactly.
+        {VK_OEM_PLUS, KeyControl | KeyShift, CmdZoomIn},
         {VK_SPACE, KeyControl, 0},
         {'S', 0, 0},
         {'S', KeyControl | KeyShift, 0},

@@ -7,36 +7,8 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-# In a sanitizer build, leaks inside the system's font libraries are theirs.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
-vorl="$bin/vorl"
-[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
-for tool in Xvfb xdotool xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-xvfb_pid=""
-vorl_pid=""
-cleanup() {
-    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
-    exit 1
-}
-
-. "$tests/e2e/lib/xvfb.sh"
-start_xvfb "$work" || fail "no X server"
-
 . "$tests/e2e/lib/vorl_app.sh"
+start_xvfb "$work" || fail "no X server"
 
 check_scene() {
     local file=$1

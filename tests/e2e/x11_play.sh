@@ -9,31 +9,8 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
-vorl="$bin/vorl"
+. "$tests/e2e/lib/vorl_app.sh"
 sim="$bin/vorl-sim"
-[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
-for tool in Xvfb xdotool xdpyinfo import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-xvfb_pid=""
-vorl_pid=""
-cleanup() {
-    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
-    exit 1
-}
 
 echo "-- the command line, without a display"
 code=0
@@ -52,18 +29,13 @@ for args in "--zoom 9" "--zoom" "--frames 3" "-x"; do
     grep -q "^usage: vorl" "$work/err" || fail "$args gave no usage on standard error"
 done
 
-. "$tests/e2e/lib/xvfb.sh"
 start_xvfb "$work" 1920x1080 || fail "no X server"
-. "$tests/e2e/lib/vorl_app.sh"
 
 size() { xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+size_is() { [ "$(size)" = "$1" ]; }
 # Waits for the window's size to become $1.
 wait_size() {
-    for _ in $(seq 50); do
-        [ "$(size)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "window size $(size), not $1"
+    poll size_is "$1" || fail "window size $(size), not $1"
 }
 # Ctrl+S, then waits until the scene file has been written anew.
 save_now() {
@@ -71,11 +43,7 @@ save_now() {
     before=$(stat -c %Y.%s "$run/Default.vorl" 2>/dev/null || echo none)
     rm -f "$run/Default.vorl"
     xdotool key ctrl+s
-    for _ in $(seq 50); do
-        [ -f "$run/Default.vorl" ] && [ "$(stat -c %s "$run/Default.vorl")" -gt 0 ] && return 0
-        sleep 0.1
-    done
-    fail "Ctrl+S wrote no scene file (before: $before)"
+    poll test -s "$run/Default.vorl" || fail "Ctrl+S wrote no scene file (before: $before)"
 }
 # Colour of window pixel ($1, $2) as RRGGBB.
 pixel() {
@@ -83,6 +51,17 @@ pixel() {
     convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 speed() { echo "$(byte "$1" 26)$(byte "$1" 27)"; }
+# Presses the left button at window pixel ($1, $3) and moves it, held, to
+# ($2, $3), four pixels (two cells at zoom 2) a step.
+press_and_move() {
+    xdotool mousemove --window "$window" "$1" "$3"
+    sleep 0.1
+    xdotool mousedown 1
+    for x in $(seq "$1" 4 "$2"); do
+        xdotool mousemove --window "$window" "$x" "$3"
+    done
+    sleep 0.2
+}
 
 # A new scene that stands still, made without the window.
 (cd "$run" && "$sim" --frames 0 --speed 0 --save start.vorl) || fail "vorl-sim could not make the scene"
@@ -107,13 +86,7 @@ echo "-- a stroke at zoom 2 lands under the pointer and shows while stopped"
 wall=$(pixel 1 1)
 [ "$(pixel 200 400)" != "$wall" ] || fail "the field is wall where the stroke goes"
 # Pointer pixels 100-500 on row 400: cells 50-250 of row 200, "Normal" pen.
-xdotool mousemove --window "$window" 100 400
-sleep 0.1
-xdotool mousedown 1
-for x in $(seq 100 4 500); do
-    xdotool mousemove --window "$window" "$x" 400
-done
-sleep 0.1
+press_and_move 100 500 400
 xdotool mouseup 1
 sleep 0.5
 [ "$(pixel 200 400)" = "$wall" ] || fail "the stroke does not show while stopped"
@@ -130,13 +103,7 @@ for cell in "46 200" "253 200" "100 196" "100 203" "500 400"; do
 done
 
 echo "-- a drag whose button is released while the menu is open ends"
-xdotool mousemove --window "$window" 100 600
-sleep 0.1
-xdotool mousedown 1
-for x in $(seq 100 4 140); do
-    xdotool mousemove --window "$window" "$x" 600
-done
-sleep 0.2
+press_and_move 100 140 600
 xdotool key F10
 wait_windows 3
 xdotool mouseup 1

@@ -1,8 +1,37 @@
-# Helpers of the scripts that drive the real program: starting it, the
-# keyboard menu, dragging and reading cells of a scene file. Sourced after
-# xvfb.sh, with these set by the caller: vorl (the program), run (its
-# folder), work (where its output goes), vorl_pid (empty) and a fail
-# function. Not a test itself.
+# What the scripts that drive the real program share: its folders and
+# clean-up, starting it, the keyboard menu, dragging and reading cells of
+# a scene file. Sourced first, with bin (the build's programs) and tests
+# (the tests folder) set; it makes work (a temporary folder, removed at
+# exit with the program and the X server) and run (the program's folder
+# inside it), and sources xvfb.sh. Not a test itself.
+
+# In a sanitizer build, leaks inside the system's font libraries are theirs.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
+vorl="$bin/vorl"
+[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
+for tool in Xvfb xdotool xdpyinfo import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+work=$(mktemp -d)
+run="$work/run"
+mkdir "$run"
+xvfb_pid=""
+vorl_pid=""
+cleanup() {
+    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
+    exit 1
+}
+
+. "$tests/e2e/lib/xvfb.sh"
 
 start_vorl() {
     (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
@@ -24,14 +53,22 @@ wait_exit() {
     [ "$code" = 0 ] || fail "exit code $code"
 }
 
+# Runs "$@" every tenth of a second until it succeeds, for ten seconds at
+# the most; false when it never did.
+poll() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+windows_are() { [ "$(visible_windows)" = "$1" ]; }
 # Waits until $1 windows are visible: the root, the program's window, and
 # one more for each open menu level (there is no window manager).
 wait_windows() {
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "expected $1 visible windows, found $(xdotool search --onlyvisible --name '' | wc -l)"
+    poll windows_are "$1" || fail "expected $1 visible windows, found $(visible_windows)"
 }
 
 # Opens the menu with F10, walks down to item $1 (0 = "Minimize"; the
