@@ -5,7 +5,8 @@
 # shows at once while stopped; a drag whose button is released while the
 # menu is open ends; the keyboard path to "Speed" still works and Space
 # pauses; the zoom keys, the "Zoom" menu and --zoom size the window; the
-# command line's help, version and mistakes.
+# picture at zoom 2, pixel by pixel; the command line's help, version and
+# mistakes.
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
@@ -155,4 +156,20 @@ xdotool key alt+F4
 wait_exit
 cmp -s "$run/start.vorl" "$run/--zoom" && fail "the scene was not saved to the file named --zoom"
 [ "$(head -c 5 "$run/--zoom")" = VORL3 ] || fail "--zoom is no scene file"
+echo "-- every pixel at zoom 2 is its cell's colour, unsmoothed"
+probe="$bin/vorl_window_probe"
+if [ -x "$probe" ]; then
+    . "$tests/e2e/lib/probe_picture.sh"
+    "$probe" --zoom 2 >"$work/probe.log" 2>&1 &
+    vorl_pid=$!
+    poll grep -q ready "$work/probe.log" || fail "the probe did not start"
+    window=$(xdotool search --onlyvisible --name '^Vorl$' | head -n 1)
+    wait_size 672x804
+    wrong=$(probe_picture_errors "$window" 2)
+    [ "$wrong" = 0 ] || fail "$wrong pixels at zoom 2 differ from their cells"
+    xdotool mousemove --window "$window" 21 41 click 1
+    poll grep -qx "message 513 1 10 20" "$work/probe.log" || fail "pixel (21, 41) at zoom 2 is not cell (10, 20)"
+    xdotool key alt+F4
+    wait_exit
+fi
 echo "passed"
