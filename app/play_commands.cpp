@@ -3,7 +3,6 @@
 #include "app/menu_ids.h"
 #include "app/settings.h"
 #include "app/system_menu.h"
-#include "display/platform.h"
 #include "display/text.h"
 #include "display/zoom.h"
 #include "res/resources.h"
@@ -22,9 +21,7 @@ static int ZoomItems()
 
 void ChooseStartZoom(int commandLineZoom)
 {
-    int width = 0, height = 0;
-    SysScreenWorkArea(&width, &height);
-    int fit = ZoomToFit(width, height);
+    int fit = ZoomThatFitsTheScreen();
     int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : fit;
     Play.zoomItems = zoom > fit ? zoom : fit;
     SetWindowZoom(zoom);

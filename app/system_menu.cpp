@@ -117,9 +117,6 @@ void ChooseSpeed(int speed)
     ChooseGroupItem(GroupSpeed, CmdSpeedBase + speed);
 }
 
-// The low four bits of a system command belong to the window system.
-enum { SystemCommandMask = 0xFFF0 };
-
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
     // The whole wParam counts: no bits are masked off.

@@ -144,9 +144,6 @@ int32_t SendWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam)
     return WndProc(MainWindow, message, wParam, lParam);
 }
 
-// The low four bits of a system command belong to the window system.
-enum { SystemCommandMask = 0xFFF0 };
-
 int32_t DefaultWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_t)
 {
     if (message == WM_CLOSE) {

@@ -41,6 +41,8 @@ enum {
     SC_MOUSEMENU = 0xF090,  // open the system menu (pointer)
     SC_KEYMENU = 0xF100     // open the system menu (keyboard)
 };
+// The low four bits of a system command belong to the window system.
+enum { SystemCommandMask = 0xFFF0 };
 
 // How the window's size changed (wParam of WM_SIZE).
 enum {

@@ -26,8 +26,8 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
 bool SysCreateBackBuffer();
 
 // The usable part of the screen the window opens on, in pixels: without
-// panels and docks where the window system tells them. Called once by
-// AppMain before the window is shown, to choose the zoom that fits.
+// panels and docks where the window system tells them. Called once at
+// start-up before the window is shown, by ZoomThatFitsTheScreen.
 void SysScreenWorkArea(int *width, int *height);
 
 // Shows each cell as a zoom x zoom square (zoom 1-8): the window takes a

@@ -19,6 +19,13 @@ int ZoomToFit(int workWidth, int workHeight)
     return zoom;
 }
 
+int ZoomThatFitsTheScreen()
+{
+    int width = 0, height = 0;
+    SysScreenWorkArea(&width, &height);
+    return ZoomToFit(width, height);
+}
+
 void SetWindowZoom(int zoom)
 {
     if (zoom < ZoomMin)

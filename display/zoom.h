@@ -26,6 +26,10 @@ extern ZoomRecord Zoom;
 // width x height pixels; at least ZoomMin, at most ZoomMax.
 int ZoomToFit(int workWidth, int workHeight);
 
+// ZoomToFit of the screen's work area (SysScreenWorkArea). Called once by
+// AppMain, before the window is shown.
+int ZoomThatFitsTheScreen();
+
 // Clamps zoom to ZoomMin-ZoomMax, keeps it and gives the window its new
 // size at once (SysSetZoom). Called at start-up and by the zoom commands.
 void SetWindowZoom(int zoom);
