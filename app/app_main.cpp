@@ -2,9 +2,12 @@
 #include "app/win_main.h"
 #include "app/app_main.h"
 #include "app/button_face.h"
+#include "app/command_line.h"
 #include "app/mouse_draw.h"
+#include "app/play_commands.h"
 #include "app/scene_select.h"
 #include "scene/settings.h"
+#include "app/shortcuts.h"
 #include "app/system_menu.h"
 #include "paint/draw.h"
 #include "display/messages.h"
@@ -26,12 +29,15 @@ static void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+    RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
 }
 
 void StartUp()
 {
     SysAcceptDrops(true);
     CreateButtonFaceBrush();
+    // The window opens at its zoom's size.
+    ChooseStartZoom(CommandLine.zoom);
     SysShowWindow();
     SysUpdateWindow();
     ResetSettings();

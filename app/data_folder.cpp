@@ -1,5 +1,6 @@
 // The data folder of a desktop start: where it is, making it, entering it.
 #include "app/data_folder.h"
+#include "app/command_line.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@
 namespace fs = std::filesystem;
 
 // The absolute name of the file a desktop start opens; argv points here
-// once UseDesktopStart has run. Set once at start-up; lives to exit.
+// once ApplyDesktopStart has run. Set once at start-up; lives to exit.
 static char DesktopFileName[4096];
 
 static bool IsAbsolute(const char *name)
@@ -81,23 +82,21 @@ bool EnterDataFolder()
     return true;
 }
 
-void UseDesktopStart(int *argc, char **argv)
+const char *ApplyDesktopStart()
 {
-    if (*argc < 2 || argv[1] == nullptr || strcmp(argv[1], DESKTOP_OPTION) != 0)
-        return;
-    for (int i = 1; i < *argc; i++)
-        argv[i] = argv[i + 1];
-    (*argc)--;
     // Only a single file is ever opened; with more arguments none is.
-    if (*argc == 2 && argv[1][0] != '\0') {
-        if (AbsoluteName(argv[1], DesktopFileName, sizeof DesktopFileName)) {
-            argv[1] = DesktopFileName;
+    const char *fileName = CommandLine.fileCount == 1 ? CommandLine.fileName : nullptr;
+    if (!CommandLine.desktop)
+        return fileName;
+    if (fileName != nullptr && fileName[0] != '\0') {
+        if (AbsoluteName(fileName, DesktopFileName, sizeof DesktopFileName)) {
+            fileName = DesktopFileName;
         } else {
             fprintf(stderr, "vorl: the full name of the file to open is longer than %d "
                             "characters; not opening it\n", (int)sizeof DesktopFileName - 1);
-            argv[1] = nullptr;
-            (*argc)--;
+            fileName = nullptr;
         }
     }
     EnterDataFolder();
+    return fileName;
 }

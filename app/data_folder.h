@@ -6,9 +6,6 @@
 #pragma once
 #include <cstddef>
 
-// The option the desktop entry passes before the file it opens.
-#define DESKTOP_OPTION "--desktop"
-
 // Writes the data folder's name into buffer: "$XDG_DATA_HOME/vorl", or
 // "$HOME/.local/share/vorl" when XDG_DATA_HOME is unset, empty or not an
 // absolute name. Returns false when neither variable names an absolute
@@ -26,10 +23,11 @@ bool AbsoluteName(const char *name, char *buffer, size_t size);
 // unchanged.
 bool EnterDataFolder();
 
-// The start-up hook: when argv[1] is DESKTOP_OPTION, takes it out of the
-// arguments (*argc goes down by one), turns a single file name after it
-// into an absolute name, so that it keeps naming the same file, and enters
-// the data folder. Otherwise changes nothing. A file name whose absolute
-// name does not fit is dropped with a line on standard error, so the
-// program falls back to "Default.vorl" in the data folder.
-void UseDesktopStart(int *argc, char **argv);
+// The start-up hook, after ParseCommandLine: with "--desktop", a single
+// file name is made absolute, so that it keeps naming the same file, and
+// the data folder becomes the current one. Returns the scene file name to
+// open: the single file name of the command line, or null for none (no
+// file name, more than one, or one whose absolute name does not fit,
+// which is dropped with a line on standard error, so that the program
+// falls back to "Default.vorl" in the data folder).
+const char *ApplyDesktopStart();

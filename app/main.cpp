@@ -1,9 +1,17 @@
-// The program's entry point: everything else starts in WinMain.
+// The program's entry point: the command line, then everything else starts
+// in WinMain.
+#include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/win_main.h"
 
 int main(int argc, char **argv)
 {
-    UseDesktopStart(&argc, argv);
-    return WinMain(argc, argv);
+    int exitCode = ParseCommandLine(argc, argv, stdout, stderr);
+    if (exitCode != CommandLineRun)
+        return exitCode;
+    // WinMain and the choice of the scene file see the program and the
+    // file name alone: exactly one names the scene file, as before.
+    const char *fileName = ApplyDesktopStart();
+    char *fileArgs[2] = {argv[0], const_cast<char *>(fileName)};
+    return WinMain(fileName != nullptr ? 2 : 1, fileArgs);
 }

@@ -13,6 +13,8 @@ enum {
     CmdSand2Base = 60,    // 60-64
     // Items after "About vorl", below a separator.
     CmdZoomBase = 70,     // 70-77: 1x to 8x
+    CmdZoomIn = 78,       // keys only: no item
+    CmdZoomOut = 79,
     CmdPause = 80,
     CmdStepFrame = 81,
     CmdUndo = 82,

@@ -1,14 +1,16 @@
 // Drawing walls with the left button and erasing with the right: the drag
 // state machine and the squares each mouse move stamps into the Field.
 //
-// A capture lost without the button's release reaching the window does not
-// end the drag: the layer reports no such event, so the drag ends only
-// with the matching button-up, and moves over the window draw until then.
+// A drag also ends when its button is no longer held, whoever took the
+// release (an open menu, another window): every move tells the buttons
+// held, and a move without the drag's button ends the drag instead of
+// drawing. Opening the menu ends any drag too (OnSysCommand).
 #include "app/mouse_draw.h"
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include "app/undo.h"
 #include "display/platform.h"
+#include "display/window.h"
 #include "scene/new_scene.h"
 #include "sim/field.h"
 
@@ -35,6 +37,12 @@ static int32_t EndDrag(int32_t state)
     Drag.state = DragNone;
     SysReleaseMouse();
     return 0;
+}
+
+void EndAnyDrag()
+{
+    if (Drag.state != DragNone)
+        EndDrag(Drag.state);
 }
 
 int32_t OnLeftButtonDown(WindowHandle, uint32_t, uint32_t, int32_t lParam)
@@ -82,9 +90,16 @@ static void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind)
     }
 }
 
-int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
+int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
 {
-    if (Settings.drawingEnabled == 0 || Drag.state == DragNone)
+    if (Drag.state == DragNone)
+        return 0;
+    uint32_t button = Drag.state == DragPen ? MK_LBUTTON : MK_RBUTTON;
+    if ((wParam & button) == 0) {
+        EndDrag(Drag.state);
+        return 0;
+    }
+    if (Settings.drawingEnabled == 0)
         return 0;
     int32_t x = PointParamX(lParam);
     int32_t y = PointParamY(lParam);
@@ -113,5 +128,6 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t, int32_t lParam)
     // Drawing on the window stays off: the next present shows it all.
     DrawBorderFrame();
     SetDrawOnWindow(0);
+    NoteFieldChanged();
     return 0;
 }

@@ -12,6 +12,10 @@ struct DragRecord {
 };
 extern DragRecord Drag;
 
+// Ends a drag of either button, as its button's release would. Called
+// when the system menu opens.
+void EndAnyDrag();
+
 int32_t OnLeftButtonDown(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t OnLeftButtonUp(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t OnRightButtonDown(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);

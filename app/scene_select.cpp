@@ -8,6 +8,7 @@
 #include "display/dialog.h"
 #include "app/gif_recording.h"
 #include "app/undo.h"
+#include "app/play_commands.h"
 #include "display/drop.h"
 #include "display/window.h"
 #include "scene/keep_aside.h"
@@ -127,12 +128,17 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     }
     char previousName[SceneNameSize];
     memcpy(previousName, SceneFileName, sizeof previousName);
+    // The speed running now is the one Pause brings back after a stopped
+    // scene loads.
+    NoteRunningSpeed();
     PrepareUndoStep();
     memcpy(SceneFileName, droppedName, sizeof SceneFileName);
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
     if (!loaded)
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    // Shown by the next frame, or at once while stopped.
+    NoteFieldChanged();
     DropFinish(drop);
     return 0;
 }

@@ -6,6 +6,9 @@
 #include "app/menu_ids.h"
 #include "scene/settings.h"
 #include "app/undo.h"
+#include "app/mouse_draw.h"
+#include "app/play_commands.h"
+#include "app/shortcuts.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -86,6 +89,8 @@ void BuildSystemMenu()
     MenuAppendPopup(menu, speed, LoadText(TextSpeed));
     MenuAppendSeparator(menu);
     MenuAppendItem(menu, CmdAbout, LoadText(TextAbout));
+    AppendPlayItems(menu);
+    ShowShortcuts(menu);
 
     MarkSettings(true);
     if (Settings.drawingEnabled != 0)
@@ -120,10 +125,21 @@ static void ChooseGroupItem(int group, int32_t id)
     MenuCheckItem(menu, id, true);
 }
 
+void ChooseSpeed(int speed)
+{
+    ChooseGroupItem(GroupSpeed, CmdSpeedBase + speed);
+}
+
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
     // The whole wParam counts: no bits are masked off.
     int32_t command = (int32_t)wParam;
+    NoteRunningSpeed();
+    // The open menu takes the button's release; a drag left running would
+    // draw with no button held.
+    uint32_t systemCommand = wParam & SystemCommandMask;
+    if (systemCommand == SC_KEYMENU || systemCommand == SC_MOUSEMENU)
+        EndAnyDrag();
     if (CarryOutCaptureCommand(command))
         return 0;
     switch (command) {
@@ -147,6 +163,8 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
         ChooseGroupItem(group, command);
         return 0;
     }
+    if (RunPlayCommand(command))
+        return 0;
     return DefaultWindowProc(window, message, wParam, lParam);
 }
 

@@ -21,5 +21,9 @@ void MarkSettingsOf(const SettingsRecord &settings, bool checked);
 // after a scene (from a file or the undo history) replaced the settings.
 void MoveSettingMarks(const SettingsRecord &before);
 
+// Sets the speed as its menu item would, moving the check mark. Called by
+// Pause and "Step one frame".
+void ChooseSpeed(int speed);
+
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t AboutDlgProc(DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks of the real window under Xvfb (figures, not pass or fail):
-# the cost of one present, the frames per second of the whole frame cycle
+# the cost of one present at each zoom, the frames per second of the whole frame cycle
 # at "No wait", and the processor time while the speed is "Stop" and "Slow".
 #   bash bench/window_cycle.sh [build folder] [seconds per mode]
 set -eu
@@ -11,9 +11,11 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../tests/e2e/lib/xvfb.sh"
 xvfb_pid=""
 trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work"
+# A screen big enough for the window at zoom 8 (2688 x 3216), so that
+# every present is drawn whole.
+start_xvfb "$work" 2700x3300
 
-"$probe" --bench-present 2000
+"$probe" --bench-present 500
 for speed in 4 1 0; do
     "$probe" --cycle "$speed" "$seconds"
 done

@@ -15,10 +15,8 @@
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
+#include "display/zoom.h"
 #include "res/resources.h"
-
-// Mouse-message key flags in wParam, as the window system sets them.
-enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x08, MkMiddleButton = 0x10 };
 
 class MainWindowWidget : public Fl_Window {
 public:
@@ -44,6 +42,7 @@ static struct {
     int captured;
     int acceptDrops;
     int menuAnchorX, menuAnchorY;
+    DropTargetWidget *dropTarget;
 } Fltk;
 
 // Dropped text as FLTK delivers it; escapes may triple a path's length.
@@ -87,21 +86,21 @@ static uint32_t MouseKeyFlags()
     int state = Fl::event_state();
     uint32_t flags = 0;
     if (state & FL_BUTTON1)
-        flags |= MkLeftButton;
+        flags |= MK_LBUTTON;
     if (state & FL_BUTTON3)
-        flags |= MkRightButton;
+        flags |= MK_RBUTTON;
     if (state & FL_BUTTON2)
-        flags |= MkMiddleButton;
+        flags |= MK_MBUTTON;
     if (state & FL_SHIFT)
-        flags |= MkShift;
+        flags |= MK_SHIFT;
     if (state & FL_CTRL)
-        flags |= MkControl;
+        flags |= MK_CONTROL;
     return flags;
 }
 
 static int32_t EventPoint()
 {
-    return MakePointParam(Fl::event_x(), Fl::event_y());
+    return PixelPointParam(Fl::event_x(), Fl::event_y());
 }
 
 static void OpenSystemMenuAt(int rootX, int rootY, uint32_t command)
@@ -144,18 +143,71 @@ static int HandleButton(int event)
 static int HandleMove(int event)
 {
     int x = Fl::event_x(), y = Fl::event_y();
-    bool inside = x >= 0 && y >= 0 && x < ClientWidth && y < ClientHeight;
+    bool inside = x >= 0 && y >= 0 && x < ClientWidth * Zoom.zoom && y < ClientHeight * Zoom.zoom;
     if (event == FL_DRAG || inside || Fltk.captured)
         PostWindowMessage(WM_MOUSEMOVE, MouseKeyFlags(), EventPoint());
     return 1;
 }
 
+// FLTK's keys and their virtual keys, besides letters, digits and F1-F12.
+// The window system gives no WM_CHAR for the keys without text.
 static const struct {
     int flKey;
     uint32_t virtualKey;
+    int hasText;
 } KeyDownKeys[] = {
-    {FL_Left, VK_LEFT}, {FL_Right, VK_RIGHT}, {FL_Up, VK_UP}, {FL_Down, VK_DOWN}, {FL_Delete, VK_DELETE},
+    {FL_Left, VK_LEFT, 0},          {FL_Right, VK_RIGHT, 0},         {FL_Up, VK_UP, 0},
+    {FL_Down, VK_DOWN, 0},          {FL_Delete, VK_DELETE, 0},       {' ', VK_SPACE, 1},
+    {'.', VK_OEM_PERIOD, 1},        {'=', VK_OEM_PLUS, 1},           {'+', VK_OEM_PLUS, 1},
+    {'-', VK_OEM_MINUS, 1},         {FL_KP + '+', VK_ADD, 1},        {FL_KP + '-', VK_SUBTRACT, 1},
 };
+enum { FunctionKeys = 12 };
+
+// The virtual key of an FLTK key, 0 when it has none here; *hasText tells
+// whether the text it types, if any, goes on as characters.
+static uint32_t VirtualKeyOf(int key, bool *hasText)
+{
+    *hasText = true;
+    if (key >= 'a' && key <= 'z')
+        return (uint32_t)(key - 'a' + 'A');
+    if (key >= '0' && key <= '9')
+        return (uint32_t)key;
+    if (key > FL_F && key <= FL_F + FunctionKeys) {
+        *hasText = false;
+        return (uint32_t)(VK_F1 + key - FL_F - 1);
+    }
+    for (const auto &k : KeyDownKeys)
+        if (k.flKey == key) {
+            *hasText = k.hasText != 0;
+            return k.virtualKey;
+        }
+    return 0;
+}
+
+int FltkShortcutOf(uint32_t keyParam)
+{
+    uint32_t virtualKey = keyParam & KeyCodeMask;
+    int key = 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        key = (int)(virtualKey - 'A' + 'a');
+    else if (virtualKey >= '0' && virtualKey <= '9')
+        key = (int)virtualKey;
+    else if (virtualKey >= VK_F1 && virtualKey < VK_F1 + FunctionKeys)
+        key = FL_F + 1 + (int)(virtualKey - VK_F1);
+    else
+        for (const auto &k : KeyDownKeys)
+            if (k.virtualKey == virtualKey) {
+                key = k.flKey;
+                break;
+            }
+    if (key == 0)
+        return 0;
+    if (keyParam & KeyShift)
+        key |= FL_SHIFT;
+    if (keyParam & KeyControl)
+        key |= FL_CTRL;
+    return key;
+}
 
 // Posts the typed text as characters of one byte each (Latin-1); others
 // have no character in a one-byte WM_CHAR and are left out.
@@ -186,16 +238,18 @@ static int HandleKey()
         OpenSystemMenuAt(w->x_root(), w->y_root(), SC_KEYMENU);
         return 1;
     }
-    for (const auto &k : KeyDownKeys)
-        if (k.flKey == key) {
-            PostWindowMessage(WM_KEYDOWN, k.virtualKey, 1);
-            return 1;
-        }
-    if (Fl::event_length() > 0) {
+    // With Alt held the window system sends system keys instead.
+    bool hasText = true;
+    uint32_t virtualKey = (state & FL_ALT) ? 0 : VirtualKeyOf(key, &hasText);
+    if (virtualKey != 0) {
+        uint32_t modifiers = ((state & FL_SHIFT) ? KeyShift : 0) | ((state & FL_CTRL) ? KeyControl : 0);
+        PostWindowMessage(WM_KEYDOWN, MakeKeyParam(virtualKey, modifiers), 1);
+    }
+    if (hasText && Fl::event_length() > 0) {
         PostTypedText(Fl::event_text(), Fl::event_length());
         return 1;
     }
-    return 0;
+    return virtualKey != 0;
 }
 
 int MainWindowWidget::handle(int event)
@@ -299,7 +353,7 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
         window->icon(FltkIconImage());
     window->size_range(ClientWidth, ClientHeight, ClientWidth, ClientHeight);
     window->callback(MainWindowCallback);
-    new DropTargetWidget(0, 0, ClientWidth, ClientHeight);
+    Fltk.dropTarget = new DropTargetWidget(0, 0, ClientWidth, ClientHeight);
     window->end();
     Fltk.window = window;
     return true;
@@ -312,6 +366,24 @@ bool SysCreateBackBuffer()
 {
     const char *fail = getenv("VORL_FAIL_BACK_BUFFER");
     return !(fail && strcmp(fail, "1") == 0);
+}
+
+void SysScreenWorkArea(int *width, int *height)
+{
+    int x, y;
+    Fl::screen_work_area(x, y, *width, *height);
+}
+
+void SysSetZoom(int zoom)
+{
+    if (!Fltk.window || Fltk.destroyed)
+        return;
+    int w = ClientWidth * zoom, h = ClientHeight * zoom;
+    // Fixed size first, so that the window manager lets it change.
+    Fltk.window->size_range(w, h, w, h);
+    Fltk.window->size(w, h);
+    Fltk.dropTarget->size(w, h);
+    Fltk.window->redraw();
 }
 
 void SysShowWindow()

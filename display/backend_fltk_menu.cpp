@@ -42,6 +42,7 @@ static int AddItems(MenuHandle menu, int at, int depth)
             PopupItems[at++] = Fl_Menu_Item();
         } else {
             entry.user_data_ = (void *)(intptr_t)item.id;
+            entry.shortcut_ = FltkShortcutOf(item.shortcut);
             // Only checked items show a box, as the window system's menus
             // show a mark only there.
             if (item.checked)

@@ -1,6 +1,7 @@
 // Presenting the Field in the window: each byte through the back buffer's
-// colour table into pixels of the display's own format, handed to the X
-// server in shared memory where it can, else through FLTK's image drawing.
+// colour table into pixels of the display's own format, each cell a
+// zoom x zoom square (no smoothing), handed to the X server in shared
+// memory where it can, else through FLTK's image drawing.
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -13,6 +14,7 @@
 #include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
+#include "display/zoom.h"
 #include "sim/field.h"
 
 enum { BytesPerPixel = 4 };
@@ -23,16 +25,19 @@ struct ChannelFormat {
     int bits;   // the channel's width
 };
 
-// Made at the first present; lives to exit (the shared segment is marked
-// for removal at once, so it goes with the process).
+// Made at the first present and again when the zoom changes; lives to
+// exit (the shared segment is marked for removal at once, so it goes with
+// the process).
 static struct {
     int tried;
+    int zoom;              // the zoom the shared image was made for
     XImage *image;         // shared with the X server; null: not available
     ChannelFormat red, green, blue;  // of the shared image's visual
     XShmSegmentInfo segment;
     int attachFailed;
-    // Without shared memory: red, green, blue, unused per cell, for FLTK.
-    uint32_t rgb[FieldCells];
+    // Without shared memory: red, green, blue, unused per pixel, for FLTK,
+    // one row of cells at a time.
+    uint32_t rgb[FieldWidth * ZoomMax * ZoomMax];
 } Present;
 
 static int NoteAttachFailure(Display *, XErrorEvent *)
@@ -53,7 +58,7 @@ static bool SharedFormatUsable(const XImage *image)
         memcpy(&first, &probe, 1);
         hostLittle = first == 1;
     }
-    return image->bits_per_pixel == 32 && image->bytes_per_line >= FieldWidth * BytesPerPixel &&
+    return image->bits_per_pixel == 32 && image->bytes_per_line >= image->width * BytesPerPixel &&
            (image->byte_order == LSBFirst) == hostLittle && fl_visual->c_class == TrueColor &&
            visual->red_mask && visual->green_mask && visual->blue_mask;
 }
@@ -72,20 +77,35 @@ static ChannelFormat FormatOfMask(unsigned long mask)
     return format;
 }
 
-static void StartSharedImage()
+// The server lets go of the segment before its memory goes.
+static void ReleaseSharedImage()
 {
+    if (!Present.image)
+        return;
+    XShmDetach(fl_display, &Present.segment);
+    XSync(fl_display, False);
+    shmdt(Present.segment.shmaddr);
+    Present.image->data = nullptr;
+    XDestroyImage(Present.image);
+    Present.image = nullptr;
+}
+
+static void StartSharedImage(int zoom)
+{
+    ReleaseSharedImage();
     Present.tried = 1;
+    Present.zoom = zoom;
     if (!XShmQueryExtension(fl_display))
         return;
     XImage *image = XShmCreateImage(fl_display, fl_visual->visual, fl_visual->depth, ZPixmap, nullptr,
-                                    &Present.segment, FieldWidth, FieldHeight);
+                                    &Present.segment, FieldWidth * zoom, FieldHeight * zoom);
     if (!image)
         return;
     if (!SharedFormatUsable(image)) {
         XDestroyImage(image);
         return;
     }
-    Present.segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * FieldHeight, IPC_CREAT | 0600);
+    Present.segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * image->height, IPC_CREAT | 0600);
     if (Present.segment.shmid < 0) {
         XDestroyImage(image);
         return;
@@ -136,16 +156,25 @@ static void BuildPixelTable(uint32_t table[PaletteSize])
     }
 }
 
-static void ConvertRows(uint32_t *pixels, int rowPixels, int width, int height)
+// Row y of cells as zoom rows of pixels from out on, width cells wide: the
+// first row pixel by pixel, the others copies of it.
+static void ConvertRow(const uint32_t table[PaletteSize], int y, uint32_t *out, int rowPixels, int width,
+                       int zoom)
 {
-    uint32_t table[PaletteSize];
-    BuildPixelTable(table);
-    for (int y = 0; y < height; y++) {
-        const Cell *row = Field + y * FieldWidth;
-        uint32_t *out = pixels + y * rowPixels;
+    const Cell *row = Field + y * FieldWidth;
+    if (zoom == 1) {
         for (int x = 0; x < width; x++)
             out[x] = table[row[x]];
+        return;
     }
+    uint32_t *pixel = out;
+    for (int x = 0; x < width; x++) {
+        uint32_t value = table[row[x]];
+        for (int i = 0; i < zoom; i++)
+            *pixel++ = value;
+    }
+    for (int i = 1; i < zoom; i++)
+        memcpy(out + i * rowPixels, out, (size_t)width * zoom * sizeof *out);
 }
 
 void SysBlit(int width, int height)
@@ -160,18 +189,31 @@ void SysBlit(int width, int height)
         height = ClientHeight;
     if (width <= 0 || height <= 0)
         return;
-    if (!Present.tried)
-        StartSharedImage();
+    int zoom = Zoom.zoom;
+    if (!Present.tried || Present.zoom != zoom)
+        StartSharedImage(zoom);
     if (!painting)
         window->make_current();
+    uint32_t table[PaletteSize];
+    BuildPixelTable(table);
     if (Present.image) {
-        ConvertRows((uint32_t *)Present.image->data, Present.image->bytes_per_line / BytesPerPixel, width, height);
-        XShmPutImage(fl_display, fl_window, fl_gc, Present.image, 0, 0, 0, 0, (unsigned)width, (unsigned)height,
-                     False);
+        uint32_t *pixels = (uint32_t *)Present.image->data;
+        int rowPixels = Present.image->bytes_per_line / BytesPerPixel;
+        for (int y = 0; y < height; y++)
+            ConvertRow(table, y, pixels + (size_t)y * zoom * rowPixels, rowPixels, width, zoom);
+        XShmPutImage(fl_display, fl_window, fl_gc, Present.image, 0, 0, 0, 0, (unsigned)(width * zoom),
+                     (unsigned)(height * zoom), False);
     } else {
-        ConvertRows(Present.rgb, FieldWidth, width, height);
-        fl_draw_image((const uchar *)Present.rgb, 0, 0, width, height, BytesPerPixel, FieldWidth * BytesPerPixel);
+        int rowPixels = width * zoom;
+        for (int y = 0; y < height; y++) {
+            ConvertRow(table, y, Present.rgb, rowPixels, width, zoom);
+            fl_draw_image((const uchar *)Present.rgb, 0, y * zoom, rowPixels, zoom, BytesPerPixel,
+                          rowPixels * BytesPerPixel);
+        }
     }
+    // Waiting for the server keeps the next present from writing into the
+    // shared pixels while the server still reads them (a torn picture),
+    // and makes a present's cost the whole cost of showing it.
     if (!painting)
-        XFlush(fl_display);
+        XSync(fl_display, False);
 }

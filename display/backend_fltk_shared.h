@@ -1,6 +1,7 @@
 // What the parts of the FLTK backend share. Only backend_fltk*.cpp include
 // this.
 #pragma once
+#include <cstdint>
 
 class Fl_Window;
 class Fl_RGB_Image;
@@ -19,3 +20,7 @@ Fl_RGB_Image *FltkIconImage();
 // Where the system menu opens, in screen coordinates: at the pointer when
 // a button opened it, at the client's top-left corner for the keyboard.
 void FltkMenuAnchor(int *rootX, int *rootY);
+
+// The FLTK shortcut of a key as the menu model keeps it (MakeKeyParam),
+// 0 when FLTK has no key for it. Used to show the keys beside the items.
+int FltkShortcutOf(uint32_t keyParam);

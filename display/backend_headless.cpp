@@ -19,6 +19,8 @@ void HeadlessReset()
 {
     Headless = HeadlessRecord();
     Headless.exitCode = -1;
+    Headless.workWidth = HeadlessWorkWidth;
+    Headless.workHeight = HeadlessWorkHeight;
     HeadlessStarted = 1;
 }
 
@@ -69,6 +71,18 @@ void SysSetWindowTitle(const char *title)
 bool SysCreateBackBuffer()
 {
     return !Headless.failBackBuffer;
+}
+
+void SysScreenWorkArea(int *width, int *height)
+{
+    *width = Headless.workWidth;
+    *height = Headless.workHeight;
+}
+
+// The screen is kept in cells: zoom changes only what a real window shows.
+void SysSetZoom(int zoom)
+{
+    Headless.zoom = zoom;
 }
 
 // Showing brings the client size and a paint, as the window system does.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "display/window.h"
 
-enum { HeadlessTimedMessages = 64 };
+enum { HeadlessTimedMessages = 64, HeadlessWorkWidth = 1024, HeadlessWorkHeight = 768 };
 
 struct HeadlessTimedRecord {
     uint32_t tick;  // delivered once the clock reaches this
@@ -47,6 +47,8 @@ struct HeadlessRecord {
     int waitCount;           // SysWaitEvents calls
     uint32_t waitedMs;       // total milliseconds waited
     int exitCode;            // -1 until SysExitProcess
+    int workWidth, workHeight;  // the screen's work area (1024 x 768 at reset)
+    int zoom;                // the last SysSetZoom; 0 before any
     uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit
     int timedCount;
     HeadlessTimedRecord timed[HeadlessTimedMessages];

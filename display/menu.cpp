@@ -104,6 +104,12 @@ bool MenuItemChecked(MenuHandle menu, int id)
     return item && item->checked;
 }
 
+void MenuSetShortcut(MenuHandle menu, int id, uint32_t keyParam)
+{
+    if (MenuItemRecord *item = FindItem(menu, id, 0))
+        item->shortcut = keyParam;
+}
+
 void TrackSystemMenu()
 {
     int choice = SysTrackPopupMenu(SystemMenu());

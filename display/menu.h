@@ -2,6 +2,7 @@
 // and the popups the program appends. Check marks live here, by command id;
 // a backend builds its popup from this model each time it opens.
 #pragma once
+#include <cstdint>
 
 typedef int MenuHandle;  // 0 is no menu
 
@@ -23,6 +24,7 @@ struct MenuItemRecord {
     MenuHandle popup;   // the submenu of a popup item
     int checked;
     char text[MenuTextSize];
+    uint32_t shortcut;  // the key shown beside the item (MakeKeyParam); 0 none
 };
 
 struct MenuRecord {
@@ -45,6 +47,11 @@ void MenuAppendPopup(MenuHandle menu, MenuHandle popup, const char *text);
 // Called by the menu commands and by MarkSettings (start-up, LoadScene).
 void MenuCheckItem(MenuHandle menu, int id, bool checked);
 bool MenuItemChecked(MenuHandle menu, int id);
+
+// The key shown beside the item with this id (MakeKeyParam of the key and
+// its modifiers; 0 shows none). Only shows it: the key itself reaches the
+// program as WM_KEYDOWN. Called once by BuildSystemMenu.
+void MenuSetShortcut(MenuHandle menu, int id, uint32_t keyParam);
 
 // A menu's items, null for an unknown handle. The backends build their
 // popup from it each time the menu opens.

@@ -74,8 +74,9 @@ static void QueueClick(int32_t lParam, int32_t button)
     ClickRing.writePos = (ClickRing.writePos + 1) % InputRingSize;
 }
 
-static void QueueKeyDown(uint32_t virtualKey)
+static void QueueKeyDown(uint32_t wParam)
 {
+    uint32_t virtualKey = wParam & KeyCodeMask;
     for (const auto &entry : KeyDownCodes)
         if (entry.virtualKey == virtualKey) {
             QueueKey(entry.code);
@@ -142,9 +143,6 @@ int32_t SendWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam)
 {
     return WndProc(MainWindow, message, wParam, lParam);
 }
-
-// The low four bits of a system command belong to the window system.
-enum { SystemCommandMask = 0xFFF0 };
 
 int32_t DefaultWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_t)
 {

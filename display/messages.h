@@ -41,6 +41,8 @@ enum {
     SC_MOUSEMENU = 0xF090,  // open the system menu (pointer)
     SC_KEYMENU = 0xF100     // open the system menu (keyboard)
 };
+// The low four bits of a system command belong to the window system.
+enum { SystemCommandMask = 0xFFF0 };
 
 // How the window's size changed (wParam of WM_SIZE).
 enum {
@@ -48,14 +50,45 @@ enum {
     SizeMinimized = 1
 };
 
-// Virtual-key codes that arrive in WM_KEYDOWN.
+// Virtual-key codes that arrive in WM_KEYDOWN. Letters and digits are
+// their upper-case characters ('A'-'Z', '0'-'9').
 enum {
+    VK_SPACE = 0x20,
     VK_LEFT = 0x25,
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
     VK_DELETE = 0x2E,
-    VK_F1 = 0x70
+    VK_ADD = 0x6B,       // keypad +
+    VK_SUBTRACT = 0x6D,  // keypad -
+    VK_F1 = 0x70,
+    VK_F12 = 0x7B,
+    VK_OEM_PLUS = 0xBB,  // the + / = key
+    VK_OEM_MINUS = 0xBD,
+    VK_OEM_PERIOD = 0xBE
+};
+
+// WM_KEYDOWN's wParam: the virtual key in the low 16 bits and the
+// modifiers held at the press above them (the window system would be
+// asked for those with GetKeyState; carried in the message, they stay
+// right however late the message is dispatched).
+enum {
+    KeyCodeMask = 0xFFFF,
+    KeyShift = 0x10000,
+    KeyControl = 0x20000
+};
+inline uint32_t MakeKeyParam(uint32_t virtualKey, uint32_t modifiers) {
+    return (virtualKey & KeyCodeMask) | modifiers;
+}
+
+// Mouse messages' wParam: the buttons and modifiers held, as the window
+// system sets them with every mouse message.
+enum {
+    MK_LBUTTON = 0x01,
+    MK_RBUTTON = 0x02,
+    MK_SHIFT = 0x04,
+    MK_CONTROL = 0x08,
+    MK_MBUTTON = 0x10
 };
 
 // Packs a client position as the mouse messages carry it: x in the low 16

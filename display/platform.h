@@ -25,6 +25,20 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
 // the "ERROR" box.
 bool SysCreateBackBuffer();
 
+// The usable part of the screen the window opens on, in pixels: without
+// panels and docks where the window system tells them. Called once at
+// start-up before the window is shown, by ZoomThatFitsTheScreen.
+void SysScreenWorkArea(int *width, int *height);
+
+// Shows each cell as a zoom x zoom square (zoom 1-8): the window takes a
+// client area of 336 zoom x 402 zoom pixels at once and stays not
+// resizable by the user; presents and paints scale without smoothing.
+// The client size the backend reports (WM_SIZE) stays in cells, and every
+// mouse position goes through PixelPointParam (display/zoom.h). Called by
+// SetWindowZoom: at start-up before the window is shown, and by the zoom
+// commands.
+void SysSetZoom(int zoom);
+
 // Shows the window (ShowWindow). Called once by AppMain at start-up. The
 // backend sends WM_SIZE as the client size changes and WM_PAINT when the
 // window needs painting.
@@ -61,7 +75,20 @@ void SysInvalidate();
 // Called once by AppMain at start-up.
 void SysAcceptDrops(bool accept);
 
-// ---- mouse
+// ---- input
+//
+// What the backend posts (PostWindowMessage) as the user acts:
+// - the mouse: WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP and WM_MOUSEMOVE, the
+//   position in cells (PixelPointParam) in lParam and the buttons and
+//   modifiers held (MK_*) in wParam, with every message, moves included;
+// - keys: WM_KEYDOWN for every press (repeats too) of the keys it can name
+//   with a virtual-key code (letters, digits, space, period, plus, minus,
+//   the keypad's plus and minus, arrows, Delete, F1-F12), wParam made by
+//   MakeKeyParam with the Shift and Control state at the press; then
+//   WM_CHAR for the typed character, if any;
+// - the system menu: WM_SYSCOMMAND SC_KEYMENU for F10, Alt+Space and the
+//   menu key, SC_MOUSEMENU for the middle button; SC_CLOSE for Alt+F4 and
+//   the close box.
 
 // Moves and the release outside the window still arrive while captured
 // (SetCapture, ReleaseCapture). Called by the mouse handlers when a drag

@@ -12,8 +12,15 @@ void StoreClientSize(int32_t lParam)
     WindowState.clientHeight = PointParamY(lParam);
 }
 
+void NoteFieldChanged()
+{
+    WindowState.fieldChanged = 1;
+}
+
 void PresentSurface()
 {
+    // Cleared even when minimised: the restore's paint shows it all.
+    WindowState.fieldChanged = 0;
     if (WindowState.clientWidth <= 0 || WindowState.clientHeight <= 0)
         return;
     SysBlit(WindowState.clientWidth, WindowState.clientHeight);

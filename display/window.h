@@ -13,6 +13,7 @@ struct WindowStateRecord {
     int destroyed;
     int clientWidth;
     int clientHeight;
+    int fieldChanged;  // a handler changed the Field since the last present
 };
 extern WindowStateRecord WindowState;
 
@@ -23,6 +24,11 @@ void PresentSurface();
 // Gives the window a new title; nothing once the window is gone. Called
 // by the application's title notes (app/title_note.h).
 void SetWindowTitle(const char *title);
+
+// A handler changed the Field outside the frame's own step. While the
+// speed is "Stop" the frame cycle presents when it sees this; any present
+// clears it. Called by the handlers that draw, erase or load a scene.
+void NoteFieldChanged();
 
 // Destroys the window: WM_DESTROY is sent at once. Called by OnClose.
 void DestroyWindow();

@@ -7,7 +7,7 @@
 enum { AboutStaticId = -1 };
 
 static const DialogControlRecord AboutControls[] = {
-    {ControlText, AboutStaticId, 32, 7, 101, 8, "Vorl version 3.0"},
+    {ControlText, AboutStaticId, 32, 7, 101, 8, "Vorl version " PROGRAM_VERSION},
     {ControlText, AboutStaticId, 142, 7, 73, 8, "A falling-sand toy"},
     {ControlIcon, AboutStaticId, 11, 3, 16, 14, ICON_NAME},
     {ControlText, AboutStaticId, 43, 24, 134, 8, "Questions? Read the README file."},

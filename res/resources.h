@@ -34,6 +34,9 @@ struct StringTableRecord {
 extern const StringTableRecord StringTable[];
 extern const int StringTableCount;
 
+// The program's version, as --version and the About box tell it.
+#define PROGRAM_VERSION "3.0"
+
 #define WINDOW_CLASS_NAME "VORL3"
 #define ICON_NAME "ICON_1"
 #define ABOUT_DIALOG_NAME "DIALOG_1"

@@ -2,8 +2,9 @@
 // and benchmarks in a real X server. It replaces the application's
 // start-up with its own AppMain.
 //
-//   vorl_window_probe                   shows the pattern and pumps until closed
-//   vorl_window_probe --bench-present N times N presents, prints microseconds
+//   vorl_window_probe [--zoom Z]        shows the pattern and pumps until closed
+//   vorl_window_probe --bench-present N times N presents at each zoom 1-8,
+//                                       prints microseconds per present
 //   vorl_window_probe --cycle S SECONDS runs the frame cycle of a new scene at
 //                                       speed S and prints frames per second
 //                                       and the processor time used
@@ -20,6 +21,7 @@
 #include "display/platform.h"
 #include "display/window.h"
 #include "paint/draw.h"
+#include "display/zoom.h"
 #include "sim/field.h"
 #include "app/frames.h"
 #include "app/gate.h"
@@ -73,15 +75,29 @@ static double ProcessorSeconds()
            usage.ru_stime.tv_usec / 1e6;
 }
 
+// The server gets a moment to take each new window size before timing.
+static void SettleWindow()
+{
+    for (int i = 0; i < 10; i++) {
+        PumpEvents();
+        WaitMs(10);
+    }
+}
+
 static void BenchPresent(int count)
 {
     ShowPattern();
-    PresentSurface();
-    double start = Seconds();
-    for (int i = 0; i < count; i++)
+    for (int zoom = ZoomMin; zoom <= ZoomMax; zoom++) {
+        SetWindowZoom(zoom);
+        SettleWindow();
         PresentSurface();
-    double spent = Seconds() - start;
-    printf("present: %.1f us per frame over %d frames\n", spent / count * 1e6, count);
+        double start = Seconds();
+        for (int i = 0; i < count; i++)
+            PresentSurface();
+        double spent = Seconds() - start;
+        printf("present at zoom %d (%d x %d pixels): %.1f us per frame over %d frames\n", zoom,
+               FieldWidth * zoom, FieldHeight * zoom, spent / count * 1e6, count);
+    }
     exit(0);
 }
 
@@ -125,6 +141,8 @@ static void BenchCycle(int speed, double seconds)
 
 void AppMain()
 {
+    if (ProgramArgCount >= 3 && strcmp(ProgramArgs[1], "--zoom") == 0)
+        SetWindowZoom(atoi(ProgramArgs[2]));
     SysAcceptDrops(true);
     SysShowWindow();
     SysUpdateWindow();
@@ -133,7 +151,7 @@ void AppMain()
     if (ProgramArgCount >= 4 && strcmp(ProgramArgs[1], "--cycle") == 0)
         BenchCycle(atoi(ProgramArgs[2]), atof(ProgramArgs[3]));
     const uint32_t reported[] = {WM_SYSCOMMAND, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                                 WM_RBUTTONUP, WM_MOUSEMOVE, WM_DROPFILES, WM_CHAR, WM_SIZE};
+                                 WM_RBUTTONUP, WM_MOUSEMOVE, WM_DROPFILES, WM_CHAR, WM_SIZE, WM_KEYDOWN};
     for (uint32_t message : reported)
         RegisterMessageHandler(message, ReportMessage);
     ShowPattern();

@@ -10,13 +10,16 @@
 #include <unistd.h>
 #include "app/mouse_draw.h"
 #include "scene/settings.h"
+#include "app/play_commands.h"
 #include "display/headless.h"
 #include "display/menu.h"
 #include "display/messages.h"
+#include "display/zoom.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
+#include "app/frames.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -32,6 +35,9 @@ protected:
         ResetMenus();
         ResetSettings();
         Drag = DragRecord{};
+        ResetZoom();
+        ResetPlay();
+        ResetFrameCycle();
         memset(Field, 0, sizeof Field);
     }
 

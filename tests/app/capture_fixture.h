@@ -63,12 +63,13 @@ protected:
     }
 
     // A drag with the button whose down message is down, from (x0, y) to
-    // (x1, y) in steps of two cells.
+    // (x1, y) in steps of two cells; the moves say the button is held.
     static void Stroke(uint32_t down, int x0, int x1, int y)
     {
-        SendWindowMessage(down, 0, MakePointParam(x0, y));
+        uint32_t held = down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+        SendWindowMessage(down, held, MakePointParam(x0, y));
         for (int x = x0; x <= x1; x += 2)
-            SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(x, y));
+            SendWindowMessage(WM_MOUSEMOVE, held, MakePointParam(x, y));
         SendWindowMessage(down + 1, 0, MakePointParam(x1, y));  // the button's up
     }
 

@@ -1,6 +1,7 @@
 // A desktop start: where the data folder is, the option taken out of the
 // arguments, the file to open kept at its own place, and the data folder
 // made and entered.
+#include "app/command_line.h"
 #include "app/data_folder.h"
 #include "tests/app/arguments_fixture.h"
 #include <gtest/gtest.h>
@@ -103,17 +104,17 @@ protected:
         nftw(top, RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
     }
 
-    // Runs the hook on the program's name and these arguments; returns
-    // the arguments it leaves after the program's name.
+    // Decodes the program's name and these arguments and runs the hook;
+    // returns the scene file name it gives, if any.
     static std::vector<std::string> Start(std::vector<std::string> arguments)
     {
         std::vector<char *> argv = ProgramArguments(arguments);
         int argc = (int)argv.size() - 1;
-        UseDesktopStart(&argc, argv.data());
-        EXPECT_EQ(argv[argc], nullptr);
+        EXPECT_EQ(ParseCommandLine(argc, argv.data(), stdout, stderr), CommandLineRun);
+        const char *fileName = ApplyDesktopStart();
         std::vector<std::string> left;
-        for (int i = 1; i < argc; i++)
-            left.push_back(argv[i]);
+        if (fileName != nullptr)
+            left.push_back(fileName);
         return left;
     }
 
@@ -134,12 +135,13 @@ TEST_F(DesktopStartTest, TakesTheOptionKeepsTheFileAndEntersTheDataFolder)
         {{"--desktop", "sub/../my.vorl"}, {"@/sub/../my.vorl"}, true},
         {{"--desktop", "/elsewhere/x.vorl"}, {"/elsewhere/x.vorl"}, true},
         {{"--desktop"}, {}, true},
-        // More than one name opens none: they are left as they are.
-        {{"--desktop", "a.vorl", "b.vorl"}, {"a.vorl", "b.vorl"}, true},
+        {{"my.vorl", "--desktop"}, {"@/my.vorl"}, true},
+        // More than one name opens none.
+        {{"--desktop", "a.vorl", "b.vorl"}, {}, true},
         // Started from a terminal nothing changes.
         {{}, {}, false},
         {{"my.vorl"}, {"my.vorl"}, false},
-        {{"my.vorl", "--desktop"}, {"my.vorl", "--desktop"}, false},
+        {{"--", "--desktop"}, {"--desktop"}, false},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(chdir(start.c_str()), 0);

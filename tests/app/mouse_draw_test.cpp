@@ -1,6 +1,7 @@
 // Mouse drawing: the drag state machine, the squares the pen and the eraser
 // stamp, and what every drawing move leaves behind.
 #include "app_fixture.h"
+#include "app/system_menu.h"
 #include "paint/draw.h"
 #include <vector>
 
@@ -8,17 +9,22 @@ namespace {
 
 class MouseDrawTest : public AppTest {
 protected:
+    // The buttons held go with every message, as the window system sends
+    // them.
     void Press(uint32_t message, int x, int y)
     {
         MessageHandler handler = message == WM_LBUTTONDOWN ? OnLeftButtonDown : OnRightButtonDown;
-        handler(MainWindow, message, 0, MakePointParam(x, y));
+        held |= message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+        handler(MainWindow, message, held, MakePointParam(x, y));
     }
     void Release(uint32_t message)
     {
         MessageHandler handler = message == WM_LBUTTONUP ? OnLeftButtonUp : OnRightButtonUp;
-        handler(MainWindow, message, 0, MakePointParam(0, 0));
+        held &= ~(message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON);
+        handler(MainWindow, message, held, MakePointParam(0, 0));
     }
-    void Move(int x, int y) { OnMouseMove(MainWindow, WM_MOUSEMOVE, 0, MakePointParam(x, y)); }
+    void Move(int x, int y) { OnMouseMove(MainWindow, WM_MOUSEMOVE, held, MakePointParam(x, y)); }
+    uint32_t held = 0;
 
     void Remember() { before.assign(Field, Field + FieldCells); }
 
@@ -270,6 +276,62 @@ TEST_F(MouseDrawTest, PenSizeChangesAtTheNextMove)
     Settings.penSize = 2;
     Move(101, 100);
     ExpectOnly({{96, 95, 105, 104}}, KindWall);
+}
+
+// The drag's button released where the window did not see it (an open
+// menu took it): the next move tells no such button held.
+TEST_F(MouseDrawTest, ADragEndsAtAMoveWithoutItsButton)
+{
+    struct Case {
+        uint32_t press;
+        uint32_t heldAtMove;  // what the move reports held
+    };
+    const Case cases[] = {
+        {WM_LBUTTONDOWN, 0},
+        {WM_LBUTTONDOWN, MK_RBUTTON | MK_SHIFT},
+        {WM_RBUTTONDOWN, 0},
+        {WM_RBUTTONDOWN, MK_LBUTTON | MK_CONTROL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "press " << c.press << ", held " << c.heldAtMove);
+        ShadeField();
+        Remember();
+        Press(c.press, 100, 100);
+        held = c.heldAtMove;
+        Move(120, 120);
+        EXPECT_EQ(Drag.state, DragNone);
+        EXPECT_EQ(Headless.captured, 0);
+        // Neither that move nor the later ones draw.
+        Move(150, 150);
+        ExpectOnly({}, 0);
+        held = 0;
+    }
+}
+
+TEST_F(MouseDrawTest, ADragEndsAtAMoveWithoutItsButtonEvenWithDrawingOff)
+{
+    Settings.drawingEnabled = 0;
+    Press(WM_LBUTTONDOWN, 100, 100);
+    held = 0;
+    Move(120, 120);
+    EXPECT_EQ(Drag.state, DragNone);
+    EXPECT_EQ(Headless.captured, 0);
+}
+
+TEST_F(MouseDrawTest, OpeningTheMenuEndsAnyDrag)
+{
+    for (uint32_t command : {(uint32_t)SC_KEYMENU, (uint32_t)SC_MOUSEMENU}) {
+        for (uint32_t press : {(uint32_t)WM_LBUTTONDOWN, (uint32_t)WM_RBUTTONDOWN}) {
+            SCOPED_TRACE(testing::Message() << "command " << command << ", press " << press);
+            Press(press, 100, 100);
+            int popups = Headless.popupCount;
+            OnSysCommand(MainWindow, WM_SYSCOMMAND, command, 0);
+            EXPECT_EQ(Headless.popupCount, popups + 1);
+            EXPECT_EQ(Drag.state, DragNone);
+            EXPECT_EQ(Headless.captured, 0);
+            held = 0;
+        }
+    }
 }
 
 }  // namespace

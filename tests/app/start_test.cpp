@@ -81,7 +81,7 @@ TEST_F(StartUpTest, AllEightHandlersAreRegistered)
     Settings.penSize = 0;
     EXPECT_EQ(WndProc(MainWindow, WM_LBUTTONDOWN, 0, MakePointParam(100, 300)), 0);
     EXPECT_EQ(Drag.state, DragPen);
-    WndProc(MainWindow, WM_MOUSEMOVE, 0, MakePointParam(100, 300));
+    WndProc(MainWindow, WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(100, 300));
     EXPECT_EQ(Field[CellOffset(99, 299)] & CellKindMask, KindWall);
     WndProc(MainWindow, WM_LBUTTONUP, 0, MakePointParam(100, 300));
     EXPECT_EQ(Drag.state, DragNone);

@@ -77,7 +77,9 @@ TEST_F(SystemMenuTest, ItemsFollowTheStandardOnesInOrder)
         {Sep, 0, ""}, {S, 10, "Drawing on"}, {S, 7, "Clear"},
         {P, 0, "Pen"}, {P, 0, "Eraser"}, {P, 0, "Kind of sand1"},
         {P, 0, "Kind of sand2"}, {P, 0, "Speed"}, {Sep, 0, ""},
-        {S, 11, "About vorl"}});
+        {S, 11, "About vorl"}, {Sep, 0, ""}, {P, 0, "Zoom"},
+        {S, 80, "Pause"}, {S, 81, "Step one frame"}, {S, 82, "Undo"}, {S, 83, "Redo"},
+        {S, 84, "Save now"}, {S, 85, "Screenshot"}, {S, 86, "Record GIF"}});
 
     const std::vector<ItemExpectation> popups[] = {
         {{S, 20, "Thin"}, {S, 21, "Normal"}, {S, 22, "Thick"}},
@@ -98,7 +100,7 @@ TEST_F(SystemMenuTest, ItemsFollowTheStandardOnesInOrder)
 
 TEST_F(SystemMenuTest, StartValuesAreChecked)
 {
-    EXPECT_EQ(Checked(), (std::set<int>{10, 21, 32, 44, 53, 60}));
+    EXPECT_EQ(Checked(), (std::set<int>{10, 21, 32, 44, 53, 60, 70}));
 }
 
 TEST(SystemMenuMarks, FollowTheSettingsTheMenuIsBuiltWith)
@@ -122,19 +124,19 @@ TEST_F(SystemMenuTest, SettingCommandsMoveTheirGroupsMark)
         std::set<int> checked;
     };
     const Case cases[] = {
-        {20, {10, 20, 32, 44, 53, 60}},
-        {22, {10, 22, 32, 44, 53, 60}},
-        {30, {10, 22, 30, 44, 53, 60}},
-        {31, {10, 22, 31, 44, 53, 60}},
-        {40, {10, 22, 31, 40, 53, 60}},
-        {43, {10, 22, 31, 43, 53, 60}},
-        {54, {10, 22, 31, 43, 54, 60}},
-        {50, {10, 22, 31, 43, 50, 60}},
-        {64, {10, 22, 31, 43, 50, 64}},
-        {61, {10, 22, 31, 43, 50, 61}},
-        {61, {10, 22, 31, 43, 50, 61}},  // the checked item again
-        {10, {22, 31, 43, 50, 61}},
-        {10, {10, 22, 31, 43, 50, 61}},
+        {20, {10, 20, 32, 44, 53, 60, 70}},
+        {22, {10, 22, 32, 44, 53, 60, 70}},
+        {30, {10, 22, 30, 44, 53, 60, 70}},
+        {31, {10, 22, 31, 44, 53, 60, 70}},
+        {40, {10, 22, 31, 40, 53, 60, 70}},
+        {43, {10, 22, 31, 43, 53, 60, 70}},
+        {54, {10, 22, 31, 43, 54, 60, 70}},
+        {50, {10, 22, 31, 43, 50, 60, 70}},
+        {64, {10, 22, 31, 43, 50, 64, 70}},
+        {61, {10, 22, 31, 43, 50, 61, 70}},
+        {61, {10, 22, 31, 43, 50, 61, 70}},  // the checked item again
+        {10, {22, 31, 43, 50, 61, 70}},
+        {10, {10, 22, 31, 43, 50, 61, 70}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.id);
@@ -155,7 +157,7 @@ TEST_F(SystemMenuTest, MarksFollowALoadedScene)
     Command(10);
     snprintf(SceneFileName, sizeof SceneFileName, "stopped.vorl");
     ASSERT_EQ(LoadSceneAndMarks(), 1);
-    EXPECT_EQ(Checked(), (std::set<int>{20, 32, 40, 53, 60}));
+    EXPECT_EQ(Checked(), (std::set<int>{20, 32, 40, 53, 60, 70}));
     EXPECT_EQ(Settings.drawingEnabled, 0);
 }
 
@@ -169,7 +171,7 @@ TEST_F(SystemMenuTest, ClearBuildsAndShowsANewSceneAndSavesNothing)
     EXPECT_EQ(Field[CellOffset(100, 300)], KindEmpty);
     EXPECT_GT(Headless.blitCount, blits);
     EXPECT_EQ(Settings.penSize, 0);
-    EXPECT_EQ(Checked(), (std::set<int>{10, 20, 32, 44, 53, 60}));
+    EXPECT_EQ(Checked(), (std::set<int>{10, 20, 32, 44, 53, 60, 70}));
     EXPECT_STREQ(SceneFileName, "Default.vorl");
     struct stat info;
     EXPECT_NE(stat("Default.vorl", &info), 0);
@@ -182,7 +184,7 @@ TEST_F(SystemMenuTest, OtherValuesGoToTheDefaultHandling)
     for (uint32_t id : {0x10007u, 0xFFFFFFF9u, 0x10014u, 8u, 23u, 45u, 55u, 65u})
         EXPECT_EQ(Command(id), DefaultWindowProc(MainWindow, WM_SYSCOMMAND, id, 0));
     EXPECT_EQ(Field[CellOffset(100, 300)], KindWall);
-    EXPECT_EQ(Checked(), (std::set<int>{10, 21, 32, 44, 53, 60}));
+    EXPECT_EQ(Checked(), (std::set<int>{10, 21, 32, 44, 53, 60, 70}));
     Command(SC_MINIMIZE);
     EXPECT_EQ(Headless.minimized, 1);
 }

@@ -138,11 +138,11 @@ TEST_F(UndoTest, KeepsTheLastFiftyStepsInOrder)
 TEST_F(UndoTest, AStrokeHeldThroughAnUndoDrawsANewStep)
 {
     std::vector<uint8_t> before = Scene();
-    SendWindowMessage(WM_LBUTTONDOWN, 0, MakePointParam(40, 200));
-    SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(60, 200));
+    SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(40, 200));
+    SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(60, 200));
     Command(CmdUndo);
     ASSERT_EQ(Scene(), before);
-    SendWindowMessage(WM_MOUSEMOVE, 0, MakePointParam(80, 200));
+    SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(80, 200));
     SendWindowMessage(WM_LBUTTONUP, 0, MakePointParam(80, 200));
     ASSERT_NE(Scene(), before);
     Command(CmdUndo);

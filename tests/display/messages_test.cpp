@@ -101,6 +101,8 @@ TEST_F(Dispatch, KeyDownQueuesTheCodesOfArrowsAndDeleteOnly)
         int code;  // -1: nothing queued
     } cases[] = {
         {VK_LEFT, 29}, {VK_RIGHT, 28}, {VK_UP, 30}, {VK_DOWN, 31}, {VK_DELETE, 17}, {VK_F1, -1}, {'A', -1},
+        // The modifiers held at the press do not change the key.
+        {MakeKeyParam(VK_LEFT, KeyShift | KeyControl), 29}, {MakeKeyParam(VK_DELETE, KeyControl), 17},
     };
     for (const auto &c : cases) {
         ResetMessages();

@@ -7,58 +7,8 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-. "$tests/e2e/lib/x11_program.sh"
-
-# Waits until $1 windows are visible: the root, the program's window, and
-# one more for each open menu level (there is no window manager).
-wait_windows() {
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "expected $1 visible windows, found $(xdotool search --onlyvisible --name '' | wc -l)"
-}
-
-# Opens the menu with F10, walks down to item $1 (0 = "Minimize"; the
-# separators are not items), and in its submenu down to item $2 if given.
-choose() {
-    wait_windows 2
-    xdotool key F10
-    wait_windows 3
-    for _ in $(seq 0 "$1"); do xdotool key Down; done
-    if [ $# -gt 1 ]; then
-        xdotool key Right
-        wait_windows 4
-        for _ in $(seq 1 "$2"); do xdotool key Down; done
-    fi
-    xdotool key Return
-    wait_windows 2
-    sleep 0.2
-}
-ItemClear=3
-ItemPen=4
-ItemSand1=6
-ItemSpeed=8
-ItemAbout=9
-
-# A slow drag with button $1 from ($2, $4) to ($3, $4), two cells a step.
-drag() {
-    xdotool mousemove --window "$window" "$2" "$4"
-    sleep 0.1
-    xdotool mousedown "$1"
-    for x in $(seq "$2" 2 "$3"); do
-        xdotool mousemove --window "$window" "$x" "$4"
-    done
-    sleep 0.1
-    xdotool mouseup "$1"
-    sleep 0.2
-}
-
-# Byte at offset $2 of file $1, as a decimal number.
-byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
-# Kind bits of cell ($2, $3) in scene file $1 (cells start at 52 without a
-# background picture).
-kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
+. "$tests/e2e/lib/vorl_app.sh"
+start_xvfb "$work" || fail "no X server"
 
 check_scene() {
     local file=$1

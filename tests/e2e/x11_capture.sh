@@ -7,56 +7,15 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-# The keys come with the program's key table; without it there is nothing
-# to press yet.
-ls "$tests"/../app/shortcuts.* >/dev/null 2>&1 || { echo "SKIP: no key table"; exit 77; }
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
-vorl="$bin/vorl"
 sim="$bin/vorl-sim"
-[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
-for tool in Xvfb xdotool xdpyinfo identify; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-xvfb_pid=""
-vorl_pid=""
-cleanup() {
-    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
-    exit 1
-}
-
-. "$tests/e2e/lib/xvfb.sh"
+. "$tests/e2e/lib/vorl_app.sh"
+command -v identify >/dev/null || { echo "missing identify"; exit 1; }
 start_xvfb "$work" || fail "no X server"
-
-start_vorl() {
-    (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
-    vorl_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
-        fail "no window appeared"
-    # Keys go where the pointer is.
-    xdotool mousemove --window "$window" 168 300
-    sleep 0.5
-}
 
 close_vorl() {
     xdotool mousemove --window "$window" 168 300
     xdotool key alt+F4
-    wait_gone "$vorl_pid" || fail "the program did not end"
-    code=0
-    wait "$vorl_pid" || code=$?
-    vorl_pid=""
-    [ "$code" = 0 ] || fail "exit code $code"
+    wait_exit
 }
 
 # Waits up to five seconds for the window title to match $1.

@@ -7,7 +7,8 @@
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
-. "$tests/e2e/lib/x11_program.sh"
+. "$tests/e2e/lib/vorl_app.sh"
+start_xvfb "$work" || fail "no X server"
 
 # Starts the program in the run folder with these arguments, waits for its
 # window, closes it as the close box does and checks that it ended with 0.

@@ -57,19 +57,9 @@ wait_probe() {
     status=$?
 }
 
-# Every pixel of the window against the probe's pattern: 16-cell squares
-# in eight colours, colour (x / 16 + y / 16) mod 8.
+. "$tests/e2e/lib/probe_picture.sh"
 check_picture() {
-    import -window "$window" shot.png
-    wrong=$(convert shot.png txt:- | awk -F'[,: ]+' '
-        BEGIN { split("000000 FF0000 00FF00 0000FF FFFF00 FF00FF 00FFFF FFFFFF", c, " ") }
-        /^[0-9]/ {
-            got = substr($0, index($0, "#") + 1, 6)
-            want = c[(int($1 / 16) + int($2 / 16)) % 8 + 1]
-            if (got != want) bad++
-            n++
-        }
-        END { print (n == 336 * 402 ? bad + 0 : "size " n) }')
+    wrong=$(probe_picture_errors "$window" 1)
     [ "$wrong" = 0 ] || fail "$wrong pixels differ from the field"
 }
 

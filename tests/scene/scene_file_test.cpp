@@ -588,14 +588,16 @@ TEST_F(SceneFile, AKilledSaveLeavesNoStrayFileAfterTheNextSave)
         SCOPED_TRACE(unnamed ? "unnamed" : "named");
         AllowUnnamedTemporaries(unnamed);
         int strays = 0;
-        for (int kill = 0; kill < 10; kill++) {
+        // On a loaded machine a kill may land before the saver has begun:
+        // the named case goes on until one hit a save.
+        for (int kill = 0; kill < 10 || (!unnamed && strays == 0 && kill < 200); kill++) {
             pid_t saver = fork();
             ASSERT_GE(saver, 0);
             if (saver == 0) {
                 for (;;)
                     SaveScene();
             }
-            usleep(2000 + 1500 * kill);
+            usleep(2000 + 1500 * (kill % 10));
             ::kill(saver, SIGKILL);
             ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
             EXPECT_TRUE(ReadBytes("Default.vorl") == image);

@@ -2,12 +2,13 @@
 # test's own, and waiting for a process to end.
 # Sourced; not a test itself.
 
-# Starts Xvfb (800 x 600, 24 bits) on a display number that it picks
-# itself, keeping its files in folder $1. Sets xvfb_pid, which the caller
-# stops, and exports DISPLAY. Returns 1 when the server does not answer.
+# Starts Xvfb (800 x 600 unless $2 gives another size such as 1920x1080;
+# 24 bits) on a display number that it picks itself, keeping its files in
+# folder $1. Sets xvfb_pid, which the caller stops, and exports DISPLAY.
+# Returns 1 when the server does not answer.
 start_xvfb() {
-    local dir=$1
-    Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$dir/xvfb-display" 2>"$dir/xvfb.log" &
+    local dir=$1 size=${2:-800x600}
+    Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$dir/xvfb-display" 2>"$dir/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$dir/xvfb-display" ] && break

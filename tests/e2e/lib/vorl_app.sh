@@ -1,0 +1,113 @@
+# What the scripts that drive the real program share: its folders and
+# clean-up, starting it, the keyboard menu, dragging and reading cells of
+# a scene file. Sourced first, with bin (the build's programs) and tests
+# (the tests folder) set; it makes work (a temporary folder, removed at
+# exit with the program and the X server) and run (the program's folder
+# inside it), and sources xvfb.sh. Not a test itself.
+
+# In a sanitizer build, leaks inside the system's font libraries are theirs.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$tests/fixtures/lsan_x11.supp}"
+vorl="$bin/vorl"
+[ -x "$vorl" ] || { echo "no program at $vorl"; exit 1; }
+for tool in Xvfb xdotool xdpyinfo import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+work=$(mktemp -d)
+run="$work/run"
+mkdir "$run"
+xvfb_pid=""
+vorl_pid=""
+cleanup() {
+    [ -z "$vorl_pid" ] || kill "$vorl_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ ! -s "$work/vorl.log" ] || { echo "-- program output:"; cat "$work/vorl.log"; }
+    exit 1
+}
+
+. "$tests/e2e/lib/xvfb.sh"
+
+start_vorl() {
+    (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
+    vorl_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
+        fail "no window appeared"
+    # Without a window manager nobody gives the focus; keys go where the
+    # pointer is.
+    xdotool mousemove --window "$window" 168 300
+    sleep 0.5
+}
+
+# Waits for the program to end and checks that it ended with 0.
+wait_exit() {
+    wait_gone "$vorl_pid" || fail "the program did not end"
+    code=0
+    wait "$vorl_pid" || code=$?
+    vorl_pid=""
+    [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Runs "$@" every tenth of a second until it succeeds, for ten seconds at
+# the most; false when it never did.
+poll() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+windows_are() { [ "$(visible_windows)" = "$1" ]; }
+# Waits until $1 windows are visible: the root, the program's window, and
+# one more for each open menu level (there is no window manager).
+wait_windows() {
+    poll windows_are "$1" || fail "expected $1 visible windows, found $(visible_windows)"
+}
+
+# Opens the menu with F10, walks down to item $1 (0 = "Minimize"; the
+# separators are not items), and in its submenu down to item $2 if given.
+choose() {
+    wait_windows 2
+    xdotool key F10
+    wait_windows 3
+    for _ in $(seq 0 "$1"); do xdotool key Down; done
+    if [ $# -gt 1 ]; then
+        xdotool key Right
+        wait_windows 4
+        for _ in $(seq 1 "$2"); do xdotool key Down; done
+    fi
+    xdotool key Return
+    wait_windows 2
+    sleep 0.2
+}
+ItemClear=3
+ItemPen=4
+ItemSand1=6
+ItemSpeed=8
+ItemAbout=9
+
+# A slow drag with button $1 from ($2, $4) to ($3, $4), two cells a step.
+drag() {
+    xdotool mousemove --window "$window" "$2" "$4"
+    sleep 0.1
+    xdotool mousedown "$1"
+    for x in $(seq "$2" 2 "$3"); do
+        xdotool mousemove --window "$window" "$x" "$4"
+    done
+    sleep 0.1
+    xdotool mouseup "$1"
+    sleep 0.2
+}
+
+# Byte at offset $2 of file $1, as a decimal number.
+byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+# Kind bits of cell ($2, $3) in scene file $1 (cells start at 52 without a
+# background picture).
+kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
