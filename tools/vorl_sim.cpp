@@ -3,11 +3,11 @@
 // state, the same new scene or scene file, the same frames.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <png.h>
 #include <unistd.h>
 #include "app/menu_ids.h"
 #include "app/settings.h"
@@ -23,6 +23,7 @@
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
+#include "tools/vorl_sim_png.h"
 
 enum {
     ExitFailed = 1,
@@ -43,10 +44,10 @@ struct OptionsRecord {
     const char *scene;
     const char *save;
     const char *png;
-    long frames;
+    int64_t frames;
     bool noGate;
     bool seedGiven;
-    unsigned long seed;
+    uint32_t seed;
     int sand1, sand2, speed;  // -1: keep what the scene has
     bool bench;
 };
@@ -58,17 +59,18 @@ static OptionsRecord Options = {nullptr, nullptr, nullptr, 0, false, false, 0, -
     exit(ExitUsage);
 }
 
-// A whole decimal number within low..high, or a usage error.
-static long NumberOption(const char *name, const char *text, long low, long high)
+// A whole decimal number within low..high, or a usage error. 64 bits
+// wherever it runs: a 32-bit long would refuse every seed above INT_MAX.
+static int64_t NumberOption(const char *name, const char *text, int64_t low, int64_t high)
 {
     if (!text)
         UsageError("missing value of", name);
     char *end = nullptr;
     errno = 0;
-    long value = strtol(text, &end, 10);
+    long long value = strtoll(text, &end, 10);
     if (end == text || *end != 0 || errno != 0 || value < low || value > high) {
         char what[64];
-        snprintf(what, sizeof what, "%s wants %ld-%ld, not", name, low, high);
+        snprintf(what, sizeof what, "%s wants %lld-%lld, not", name, (long long)low, (long long)high);
         UsageError(what, text);
     }
     return value;
@@ -98,12 +100,15 @@ static void ParseOptions(int argc, char **argv)
             Options.scene = TextOption(option, value);
         else if (!strcmp(option, "--save"))
             Options.save = TextOption(option, value);
-        else if (!strcmp(option, "--png"))
+        else if (!strcmp(option, "--png")) {
             Options.png = TextOption(option, value);
+            if (!PngAvailable())
+                UsageError("--png is not available: this build has no PNG writer", nullptr);
+        }
         else if (!strcmp(option, "--frames"))
             Options.frames = NumberOption(option, value, 0, INT_MAX);
         else if (!strcmp(option, "--seed")) {
-            Options.seed = (unsigned long)NumberOption(option, value, 0, UINT_MAX);
+            Options.seed = (uint32_t)NumberOption(option, value, 0, UINT32_MAX);
             Options.seedGiven = true;
         } else if (!strcmp(option, "--sand1"))
             Options.sand1 = (int)NumberOption(option, value, 0, MaxSandKindOption);
@@ -171,12 +176,12 @@ static long long RunFramesTimed()
     bool shown = false;
     long long start = NowNs();
     long long nextProgress = start + ProgressAfterNs;
-    for (long frame = 0; frame < Options.frames; frame++) {
+    for (int64_t frame = 0; frame < Options.frames; frame++) {
         RunSimulationFrame(!Options.noGate);
         if (progress) {
             long long now = NowNs();
             if (now >= nextProgress) {
-                fprintf(stderr, "\rvorl-sim: frame %ld of %ld", frame + 1, Options.frames);
+                fprintf(stderr, "\rvorl-sim: frame %lld of %lld", (long long)frame + 1, (long long)Options.frames);
                 shown = true;
                 nextProgress = now + ProgressEveryNs;
             }
@@ -184,7 +189,7 @@ static long long RunFramesTimed()
     }
     long long elapsed = NowNs() - start;
     if (shown)
-        fprintf(stderr, "\rvorl-sim: frame %ld of %ld\n", Options.frames, Options.frames);
+        fprintf(stderr, "\rvorl-sim: frame %lld of %lld\n", (long long)Options.frames, (long long)Options.frames);
     return elapsed;
 }
 
@@ -192,52 +197,10 @@ static void PrintBench(long long elapsedNs)
 {
     double seconds = (double)elapsedNs / NsPerSecond;
     double steps = (double)Options.frames * ParticleList.count;
-    printf("frames: %ld in %.3f s\n", Options.frames, seconds);
+    printf("frames: %lld in %.3f s\n", (long long)Options.frames, seconds);
     printf("frames per second: %.1f\n", seconds > 0 ? Options.frames / seconds : 0.0);
     printf("grains: %d\n", ParticleList.count);
     printf("ns per grain per step: %.2f\n", steps > 0 ? (double)elapsedNs / steps : 0.0);
-}
-
-// The picture as the window shows it: each cell in its colour-table colour.
-// State for one write: libpng may jump back out of any of its calls.
-static FILE *PngFile;
-static png_structp PngWriter;
-static png_infop PngInfo;
-static png_byte PngRow[FieldWidth * 3];
-
-static bool WritePng(const char *name)
-{
-    PngFile = fopen(name, "wb");
-    if (!PngFile)
-        return false;
-    PngWriter = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    PngInfo = PngWriter ? png_create_info_struct(PngWriter) : nullptr;
-    volatile bool done = false;  // set between setjmp and a possible longjmp
-    if (PngInfo && !setjmp(png_jmpbuf(PngWriter))) {
-        png_init_io(PngWriter, PngFile);
-        png_set_IHDR(PngWriter, PngInfo, FieldWidth, FieldHeight, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(PngWriter, PngInfo);
-        for (int y = 0; y < FieldHeight; y++) {
-            for (int x = 0; x < FieldWidth; x++) {
-                ColorValue color = Palette.backBufferColors[Field[CellOffset(x, y)]];
-                PngRow[3 * x] = (png_byte)ColorRed(color);
-                PngRow[3 * x + 1] = (png_byte)ColorGreen(color);
-                PngRow[3 * x + 2] = (png_byte)ColorBlue(color);
-            }
-            png_write_row(PngWriter, PngRow);
-        }
-        png_write_end(PngWriter, nullptr);
-        done = true;
-    }
-    png_destroy_write_struct(&PngWriter, &PngInfo);
-    if (fflush(PngFile) != 0 || ferror(PngFile))
-        done = false;
-    if (fclose(PngFile) != 0)
-        done = false;
-    if (!done)
-        remove(name);
-    return done;
 }
 
 int main(int argc, char **argv)
