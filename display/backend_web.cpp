@@ -8,6 +8,7 @@
 // returns to the browser (asyncify) and resumes on a fresh task, so the
 // page paints and takes input while the program waits.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include "display/drop.h"
@@ -164,6 +165,7 @@ static void OfferDownload()
     base = base ? base + 1 : current;
     if (!base[0])
         base = DEFAULT_SCENE_FILE_NAME;
+    mkdir(DownloadFolder, 0700);
     char path[SceneNameSize + sizeof DownloadFolder + 1];
     int n = snprintf(path, sizeof path, "%s/%s", DownloadFolder, base);
     if (n > 0 && n < (int)sizeof path && SetSceneFileName(path) && SaveScene())
