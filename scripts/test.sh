@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the unit
 # and end-to-end tests, the same again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests in a real X server, and each fuzz
-# target for a short while (FUZZ_SECONDS, default 20).
+# target for a short while (FUZZ_SECONDS, default 20), and the web version
+# in headless Chromium.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/packages.sh"
@@ -38,4 +39,7 @@ for f in "$top"/build-fuzz/fuzz/fuzz_*; do
     echo "-- $name"
     "$f" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 2
 done
+echo "== web"
+bash "$top/scripts/web.sh" test
+
 echo "all tests passed"
