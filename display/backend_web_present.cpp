@@ -20,6 +20,7 @@ EM_JS(void, WebSetPicture, (const uint32_t *pixels, int width, int height), {
 // browser shows nothing drawn between two turns anyway.
 EM_JS(void, WebPictureChanged, (void), {
     VorlPage.pictureChanged = true;
+    VorlPage.presents++;
 });
 
 void SysBlit(int width, int height)
