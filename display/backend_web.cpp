@@ -95,6 +95,29 @@ EM_ASYNC_JS(void, WebSyncStorage, (void), {
     await VorlPage.syncStorage();
 });
 
+// Puts one stored file into the browser's storage at once: the requests go
+// out before this returns, so they are made even when the page is being
+// closed and cannot wait for a whole synchronisation.
+EM_JS(void, WebStoreFileNow, (const char *name), {
+    var path = UTF8ToString(name);
+    if (path[0] !== '/')
+        path = FS.cwd() + '/' + path;
+    if (path.indexOf('/vorl/') !== 0 || path.indexOf('/..') >= 0)
+        return;
+    IDBFS.getDB('/vorl', function(error, db) {
+        if (error)
+            return;
+        IDBFS.loadLocalEntry(path, function(error, entry) {
+            if (error)
+                return;
+            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function() {});
+            if (transaction.commit)
+                transaction.commit();
+        });
+    });
+});
+
 EM_JS(int, WebTakeEvent, (WebEventRecord *out), {
     var e = VorlPage.takeEvent();
     if (!e)
@@ -243,7 +266,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveScene()
 {
     if (Web.closed)
         return 0;
-    return SaveScene();
+    if (!SaveScene()) {
+        fprintf(stderr, "vorl: %s not saved: %s\n", SceneFileName, SceneFailureReason());
+        return 0;
+    }
+    WebStoreFileNow(SceneFileName);
+    return 1;
 }
 
 bool SysOpenDisplay()

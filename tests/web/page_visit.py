@@ -245,6 +245,22 @@ def run(build, native_sim):
         press(browser, "Escape", 2)
         browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
 
+        # Leaving the page saves too (a closed tab sends no close message):
+        # a wall drawn at "Stop" is in the field, not yet on the canvas,
+        # and is there when the page comes back.
+        second_y = 330
+        draw_wall(visit, second_y, wall_x0, wall_x1)
+        browser.wait_for("VorlPage.queue.length === 0", what="the drag to be taken")
+        time.sleep(0.3)
+        check(visit.pixel(visit.pixels(), 150, second_y) != wall_colour, "a stroke at Stop reached the canvas")
+        browser.navigate("about:blank")
+        browser.wait_for("location.href === 'about:blank'", what="the page to go")
+        visit.load()
+        visit.wait_still("after coming back")
+        back = visit.pixels()
+        check(all(visit.pixel(back, x, second_y) == wall_colour for x in range(wall_x0, wall_x1 + 1, 10)),
+              "the wall drawn before leaving was not saved")
+
         # "No wait": messages are then taken only between a frame's step
         # and its present, so a dropped scene is shown as it was saved.
         visit.open_menu()
