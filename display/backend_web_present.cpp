@@ -30,11 +30,7 @@ void SysBlit(int width, int height)
         WebSetPicture(Picture, FieldWidth, FieldHeight);
         shared = true;
     }
-    if (width > ClientWidth)
-        width = ClientWidth;
-    if (height > ClientHeight)
-        height = ClientHeight;
-    if (width <= 0 || height <= 0)
+    if (!ClipToClientArea(&width, &height))
         return;
     uint32_t table[PaletteSize];
     for (int i = 0; i < PaletteSize; i++) {
