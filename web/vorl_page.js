@@ -156,9 +156,12 @@ var VorlPage = (function () {
         page.menuOpen = null;
         resolve(id);
       }
+      // A press outside the menu dismisses it and goes no further: it
+      // starts no drawing.
       function outside(event) {
         if (!event.target.closest || !event.target.closest('.vorl-menu')) {
           event.preventDefault();
+          event.stopPropagation();
           close(0);
         }
       }

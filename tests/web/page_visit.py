@@ -271,6 +271,18 @@ def run(build, native_sim):
         press(browser, "Enter")
         visit.wait_moving("at No wait")
 
+        # The menu button opens the menu too; a press on the field outside
+        # it closes it and draws nothing.
+        browser.evaluate("document.getElementById('menu-button').click()")
+        browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu from its button")
+        px, py = visit.page_point(20, 390)
+        browser.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
+        browser.mouse("mouseMoved", px + 8, py, button="left", buttons=1)
+        browser.mouse("mouseReleased", px + 8, py, button="left", buttons=0, count=1)
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+        time.sleep(0.3)
+        check(visit.pixel(visit.pixels(), 21, 390) != wall_colour, "the press that closed the menu drew")
+
         # A dropped scene file replaces the scene; the page then shows
         # exactly what the native tool pictures of it. The file holds
         # "Stop", so the picture then stands.
