@@ -24,15 +24,15 @@ enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x
 // What the page queues, with its three numbers (web/vorl_page.js).
 enum WebEventKind {
     WebNoEvent = 0,
-    WebButtonDown = 1,  // button (0 left, 1 middle, 2 right), cell x, cell y
+    WebButtonDown = 1,  // button (0 left, 2 right), cell x, cell y
     WebButtonUp = 2,    // the same
     WebMove = 3,        // cell x, cell y, inside the canvas (0 or 1)
     WebMenuKey = 4,     // the system menu from the keyboard
-    WebMenuMouse = 5,   // the system menu from a button
+    WebMenuMouse = 5,   // the system menu from the middle button or the menu button: cell x, y
     WebKey = 6,         // virtual-key code
     WebChar = 7,        // character code 1-255
     WebFocus = 8,       // 1 gained, 0 lost
-    WebDrop = 9,        // files written into DroppedFolder, listed by the page
+    WebDrop = 9,        // files the page wrote into its memory folder; their list follows
     WebDownload = 10    // the page's download button
 };
 
@@ -59,10 +59,12 @@ static struct {
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
 
+// The paths of the latest drop, one a line, as the page lists them.
+// Rewritten by each drop.
 static char DroppedList[DropListSize];
 
-// A copy of the scene for the download button, beside nothing the user
-// keeps.
+// Where the download button's copy of the scene is made: a folder in
+// memory, apart from the stored files.
 static const char DownloadFolder[] = "/download";
 
 EM_JS(void, WebPageStart, (const char *title, const uint32_t *icon, int iconSize), {
@@ -70,7 +72,8 @@ EM_JS(void, WebPageStart, (const char *title, const uint32_t *icon, int iconSize
 });
 
 // The working folder: the browser's storage (IndexedDB), loaded before the
-// program reads its files.
+// program reads its files. Without storage (0) the program still runs, in
+// a folder in memory.
 EM_ASYNC_JS(int, WebOpenStorage, (void), {
     try {
         FS.mkdir('/vorl');
@@ -173,8 +176,6 @@ static void PostButton(const WebEventRecord &e, bool down)
         PostWindowMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, point);
     else if (e.a == 2)
         PostWindowMessage(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, point);
-    else if (e.a == 1 && down)
-        PostWindowMessage(WM_SYSCOMMAND, SC_MOUSEMENU, point);
 }
 
 // Copies the scene into a file of its own and hands it to the browser as a
