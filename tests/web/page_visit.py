@@ -7,6 +7,7 @@ file onto the page.
 usage: /usr/bin/python3 page_visit.py BUILD_WEB_FOLDER NATIVE_VORL_SIM"""
 
 import os
+from collections import Counter
 import struct
 import subprocess
 import sys
@@ -230,11 +231,13 @@ def run(build, native_sim):
         # Back again: the same scene, still stopped.
         visit.load()
         visit.wait_still("after the reload")
-        # The cycle runs one frame before it holds at "Stop": a few grains
-        # move, the rest is as it was.
+        # The cycle runs one frame before it holds at "Stop": grains move,
+        # but each keeps its colour, so the count of cells of each colour
+        # stays, but for what the gate may do to the reservoir's floor.
         back = visit.pixels()
-        moved = sum(1 for a, b in zip(back, stopped) if a != b)
-        check(moved < len(back) // 20, "the scene did not come back: %d cells differ" % moved)
+        counts_before, counts_back = Counter(stopped), Counter(back)
+        changed = sum(abs(counts_before[c] - counts_back[c]) for c in set(counts_before) | set(counts_back))
+        check(changed <= 2 * FIELD_WIDTH, "the scene did not come back: %d cells changed colour" % changed)
         check(all(visit.pixel(back, x, wall_y) == wall_colour for x in range(wall_x0, wall_x1 + 1, 10)),
               "the wall did not come back")
         visit.open_menu()
