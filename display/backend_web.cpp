@@ -55,6 +55,7 @@ static struct {
     int paintPending;
     int shown;
     int destroyed;
+    int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
@@ -265,7 +266,7 @@ static void Turn(uint32_t ms)
 // when the Field is whole.
 extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveScene()
 {
-    if (Web.closed)
+    if (!Web.running || Web.closed)
         return 0;
     if (!SaveScene()) {
         fprintf(stderr, "vorl: %s not saved: %s\n", SceneFileName, SceneFailureReason());
@@ -335,8 +336,12 @@ void SysReleaseMouse()
     Web.captured = 0;
 }
 
+// The program first looks at its events in the frame cycle, once the
+// scene is loaded or built; before that, the page may only wait for the
+// storage, and a save then would write an empty field over the stored one.
 void SysPollEvents()
 {
+    Web.running = 1;
     if (emscripten_get_now() - Web.lastTurn >= TurnEveryMs)
         Turn(0);
     WebEventRecord e;
