@@ -1,10 +1,13 @@
 """One visit to the web page in headless Chromium, as a player would make
 it: draws a wall and reads it back from the canvas, stops the sand from the
 menu by the keyboard, opens and closes the About box, closes, reloads and
-finds the scene and the speed back, then drops a scene file and a junk
-file onto the page.
+finds the scene and the speed back, leaves the page and finds a wall drawn
+at "Stop" saved, then drops a scene file and a junk file onto the page,
+downloads the scene, and drops an init.txt that the next fresh scene
+draws.
 
-usage: /usr/bin/python3 page_visit.py BUILD_WEB_FOLDER NATIVE_VORL_SIM"""
+usage: /usr/bin/python3 page_visit.py BUILD_WEB_FOLDER NATIVE_VORL_SIM FIXTURES
+(FIXTURES: the folder of init.txt)"""
 
 import os
 from collections import Counter
@@ -167,7 +170,7 @@ def draw_wall(visit, y, x0, x1):
     b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
 
 
-def run(build, native_sim):
+def run(build, native_sim, fixtures):
     work = tempfile.mkdtemp(prefix="vorl-web-")
     server = Server(build)
     browser = Browser()
@@ -323,6 +326,19 @@ def run(build, native_sim):
         with open(scene, "rb") as a, open(saved, "rb") as b:
             check(a.read() == b.read(), "the downloaded scene is not the dropped one")
         check(open(junk, "rb").read() == junk_bytes, "the junk file changed")
+        # A dropped init.txt is kept for the next fresh scene: "Clear" (Down
+        # four times) then draws its shapes, such as its first line.
+        visit.drop([os.path.join(fixtures, "init.txt")])
+        time.sleep(0.5)
+        visit.open_menu()
+        press(browser, "Down", 4)
+        press(browser, "Enter")
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+        time.sleep(0.5)
+        fresh = visit.pixels()
+        check(all(visit.pixel(fresh, x, 100) == visit.pixel(fresh, 0, 200) for x in (20, 70, 120)),
+              "the dropped init.txt did not draw its line")
+
         errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
         check(not errors, "the page threw: %s" % errors[:1])
     finally:
@@ -332,6 +348,6 @@ def run(build, native_sim):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    run(*(os.path.abspath(a) for a in sys.argv[1:]))
