@@ -9,7 +9,9 @@
 #include "display/messages.h"
 #include "display/platform.h"
 
-enum { DescriptionSize = 16384 };
+// Room for the system menu many times over: a hundred items of 80
+// characters take some 15 KB.
+enum { DescriptionSize = 65536 };
 
 // A description being written; overflow marks one that did not fit, which
 // is then not shown. Rebuilt by each menu and dialog; only the open one
@@ -97,8 +99,10 @@ int SysTrackPopupMenu(MenuHandle menu)
 {
     BeginDescription();
     AppendMenu(menu, 0);
-    if (Description.overflow)
+    if (Description.overflow) {
+        fprintf(stderr, "vorl: the menu is too large to show\n");
         return 0;
+    }
     return WebTrackMenu(Description.text);
 }
 
@@ -141,8 +145,10 @@ static void DescribeDialog(const DialogTemplateRecord *dialog)
 int SysRunDialog(const DialogTemplateRecord *dialog, DialogProc proc)
 {
     DescribeDialog(dialog);
-    if (Description.overflow)
+    if (Description.overflow) {
+        fprintf(stderr, "vorl: the dialog is too large to show\n");
         return -1;
+    }
     Running.ended = 0;
     Running.result = 0;
     proc(ModalDialog, WM_INITDIALOG, 0, 0);
