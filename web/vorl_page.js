@@ -147,6 +147,8 @@ var VorlPage = (function () {
   // separators, round the ends), Right and Enter open a submenu on its
   // first item, Left and Escape close one level, Enter chooses.
   page.trackMenu = function (items) {
+    // The field as it stood when the menu opened, as the window shows it.
+    flush();
     return new Promise(function (resolve) {
       var levels = [];
       function close(id) {
@@ -288,6 +290,7 @@ var VorlPage = (function () {
   }
 
   page.openDialog = function (description) {
+    flush();
     var backdrop = document.createElement('div');
     backdrop.id = 'dialog-backdrop';
     var box = document.createElement('div');
