@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The web version: installs what is missing, builds it with emscripten into
 # build-web/, and serves or tests it.
-#   bash scripts/web.sh [serve [PORT]]   builds, then serves the page on
+#   bash scripts/web.sh [serve] [PORT]   builds, then serves the page on
 #                                        127.0.0.1 (port 8000)
 #   bash scripts/web.sh build            builds only
 #   bash scripts/web.sh test             builds, then runs the web tests
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/packages.sh"
+command=${1:-serve}
+# A port alone means serving on it.
+case "$command" in
+[0-9]*) set -- serve "$command" ;;
+esac
 command=${1:-serve}
 
 # Debian's emscripten runs on Debian's node modules, whatever node is first
@@ -42,7 +47,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$top/build/vorl-sim" "$top/tests/fixtures/vorl_sim"
     ;;
 *)
-    echo "usage: bash scripts/web.sh [build | serve [PORT] | test]" >&2
+    echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2
     exit 2
     ;;
 esac
