@@ -183,11 +183,7 @@ void SysBlit(int width, int height)
     Fl_Window *window = FltkDrawableWindow(&painting);
     if (!window)
         return;
-    if (width > ClientWidth)
-        width = ClientWidth;
-    if (height > ClientHeight)
-        height = ClientHeight;
-    if (width <= 0 || height <= 0)
+    if (!ClipToClientArea(&width, &height))
         return;
     int zoom = Zoom.zoom;
     if (!Present.tried || Present.zoom != zoom)

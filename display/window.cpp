@@ -51,6 +51,15 @@ void ExitProgram()
     SysExitProcess(Pump.exitCode);
 }
 
+bool ClipToClientArea(int *width, int *height)
+{
+    if (*width > ClientWidth)
+        *width = ClientWidth;
+    if (*height > ClientHeight)
+        *height = ClientHeight;
+    return *width > 0 && *height > 0;
+}
+
 void ResetWindowState()
 {
     WindowState = WindowStateRecord();

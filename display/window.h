@@ -43,5 +43,9 @@ void DestroyWindow();
 void StoreClientSize(int32_t lParam);
 void PaintWindow();
 
+// Cuts a blit of width x height to the client area; false when nothing of
+// it is left. Used by the backends' SysBlit.
+bool ClipToClientArea(int *width, int *height);
+
 // The window state back to its start (part of ResetMessages).
 void ResetWindowState();

@@ -7,11 +7,8 @@
 enum {
     GifColorBits = 8,
     GifGraphicsControlSize = 4,
-    NoTransparentIndex = -1,
-    MsPerCentisecond = 10
+    NoTransparentIndex = -1
 };
-
-FieldGifRecord FieldGif;
 
 // The open file and what the next picture is compared with. Only their use
 // between BeginFieldGif and EndFieldGif matters.
@@ -29,14 +26,6 @@ static int WriteBytes(GifFileType *, const GifByteType *bytes, int length)
     size_t written = fwrite(bytes, 1, (size_t)length, GifOutput);
     FieldGif.bytes += written;
     return (int)written;
-}
-
-int GifDelayOfMs(long long ms)
-{
-    long long cs = (ms + MsPerCentisecond / 2) / MsPerCentisecond;
-    if (cs < GifMinDelayCs)
-        return GifMinDelayCs;
-    return cs > GifMaxDelayCs ? GifMaxDelayCs : (int)cs;
 }
 
 bool BeginFieldGif(FILE *file)

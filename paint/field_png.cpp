@@ -15,6 +15,11 @@ static void FieldRow(int y, uint8_t *row)
     }
 }
 
+bool FieldPicturesAvailable()
+{
+    return true;
+}
+
 bool WriteFieldPng(FILE *file)
 {
     return WritePng(file, FieldWidth, FieldHeight, 3, FieldRow);

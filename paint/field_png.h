@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdio>
 
+// Whether this build writes pictures (PNG and GIF) at all: false in the
+// web build, which has no libpng nor giflib.
+bool FieldPicturesAvailable();
+
 // Writes the picture to file, which the caller opened for binary writing
 // and closes. False when libpng failed; the caller still checks its own
 // flush and close. Used by the screenshot command.

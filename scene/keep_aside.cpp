@@ -4,25 +4,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 enum { MaxKeptNumber = 1000 };
 
 static const char KeptSuffix[] = ".damaged";
 
-// Renames without ever replacing an existing name. File systems that
-// cannot do that in one step get a hard link and an unlink instead, which
-// never replaces either.
+// Renames without ever replacing an existing name: a hard link fails
+// when the new name exists. Where the file system has no hard links, the
+// rename happens only while the new name is free (another program could
+// take the name in between; nothing of ours does).
 static int RenameNoReplace(const char *from, const char *to)
 {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
+    if (link(from, to) == 0)
+        return unlink(from);
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK)
         return -1;
-    if (link(from, to) != 0)
+    struct stat entry;
+    if (lstat(to, &entry) == 0) {
+        errno = EEXIST;
         return -1;
-    return unlink(from);
+    }
+    if (errno != ENOENT)
+        return -1;
+    return rename(from, to);
 }
 
 bool KeepFileAside(const char *name, char *kept, size_t keptSize, char *reason, size_t reasonSize)

@@ -6,10 +6,11 @@
 VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev"
 # What the tests need on top: GoogleTest and Google Benchmark, clang for
 # the fuzz targets, an X server and its tools for the window tests, and
-# the checkers of the installed files and the Debian package.
+# the checkers of the installed files and the Debian package, and the web
+# build with the browser that tests it.
 VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    man-db groff-base dpkg-dev file"
+    man-db groff-base dpkg-dev file emscripten chromium python3-websocket"
 
 # vorl_install_packages WHY PACKAGE...: installs those of the packages that
 # are missing. Without root it uses sudo when there is one; otherwise it

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the unit
 # and end-to-end tests, the tests in a real X server, the same again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
-# a short while (FUZZ_SECONDS, default 20). One line per stage; each
+# a short while (FUZZ_SECONDS, default 20), and the web version in
+# headless Chromium. One line per stage; each
 # stage's output is kept in build/logs/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,3 +78,5 @@ for target in "$top"/build-fuzz/fuzz/fuzz_*; do
     count=$((count + 1))
 done
 fuzz_targets=$count
+
+stage "web version in Chromium" bash "$top/scripts/web.sh" test

@@ -3,6 +3,7 @@
 // state, the same new scene or scene file, the same frames.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "paint/field_png.h"
 #include "display/headless.h"
 #include "paint/palette.h"
+#include "res/resources.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
@@ -47,11 +49,11 @@ struct OptionsRecord {
     const char *save;
     const char *png;
     const char *gif;
-    long gifEvery;  // a picture at frames 0, K, 2K, ...
-    long frames;
+    int64_t gifEvery;  // a picture at frames 0, K, 2K, ...
+    int64_t frames;
     bool noGate;
     bool seedGiven;
-    unsigned long seed;
+    uint32_t seed;
     int sand1, sand2, speed;  // -1: keep what the scene has
     bool bench;
 };
@@ -63,17 +65,18 @@ static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false,
     exit(ExitUsage);
 }
 
-// A whole decimal number within low..high, or a usage error.
-static long NumberOption(const char *name, const char *text, long low, long high)
+// A whole decimal number within low..high, or a usage error. 64 bits
+// wherever it runs: a 32-bit long would refuse every seed above INT_MAX.
+static int64_t NumberOption(const char *name, const char *text, int64_t low, int64_t high)
 {
     if (!text)
         UsageError("missing value of", name);
     char *end = nullptr;
     errno = 0;
-    long value = strtol(text, &end, 10);
+    long long value = strtoll(text, &end, 10);
     if (end == text || *end != 0 || errno != 0 || value < low || value > high) {
         char what[64];
-        snprintf(what, sizeof what, "%s wants %ld-%ld, not", name, low, high);
+        snprintf(what, sizeof what, "%s wants %lld-%lld, not", name, (long long)low, (long long)high);
         UsageError(what, text);
     }
     return value;
@@ -104,23 +107,27 @@ static void ParseOptions(int argc, char **argv)
             exit(0);
         }
         if (!strcmp(option, "--version")) {
-            printf("vorl-sim %s\n", VORL_VERSION);
+            printf("vorl-sim %s\n", PROGRAM_VERSION);
             exit(0);
         }
         if (!strcmp(option, "--scene"))
             Options.scene = TextOption(option, value);
         else if (!strcmp(option, "--save"))
             Options.save = TextOption(option, value);
-        else if (!strcmp(option, "--png"))
+        else if (!strcmp(option, "--png")) {
             Options.png = TextOption(option, value);
-        else if (!strcmp(option, "--gif"))
+            if (!FieldPicturesAvailable())
+                UsageError("--png is not available: this build has no PNG writer", nullptr);
+        } else if (!strcmp(option, "--gif")) {
             Options.gif = TextOption(option, value);
-        else if (!strcmp(option, "--gif-every"))
+            if (!FieldPicturesAvailable())
+                UsageError("--gif is not available: this build has no GIF writer", nullptr);
+        } else if (!strcmp(option, "--gif-every"))
             Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
         else if (!strcmp(option, "--frames"))
             Options.frames = NumberOption(option, value, 0, INT_MAX);
         else if (!strcmp(option, "--seed")) {
-            Options.seed = (unsigned long)NumberOption(option, value, 0, UINT_MAX);
+            Options.seed = (uint32_t)NumberOption(option, value, 0, UINT32_MAX);
             Options.seedGiven = true;
         } else if (!strcmp(option, "--sand1"))
             Options.sand1 = (int)NumberOption(option, value, 0, MaxSandKindOption);
@@ -244,14 +251,14 @@ static long long RunFramesTimed()
     bool shown = false;
     long long start = NowNs();
     long long nextProgress = start + ProgressAfterNs;
-    for (long frame = 0; frame < Options.frames; frame++) {
+    for (int64_t frame = 0; frame < Options.frames; frame++) {
         RunSimulationFrame(!Options.noGate);
         if (Options.gif && (frame + 1) % Options.gifEvery == 0)
             AddGifPicture();
         if (progress) {
             long long now = NowNs();
             if (now >= nextProgress) {
-                fprintf(stderr, "\rvorl-sim: frame %ld of %ld", frame + 1, Options.frames);
+                fprintf(stderr, "\rvorl-sim: frame %lld of %lld", (long long)frame + 1, (long long)Options.frames);
                 shown = true;
                 nextProgress = now + ProgressEveryNs;
             }
@@ -259,7 +266,7 @@ static long long RunFramesTimed()
     }
     long long elapsed = NowNs() - start;
     if (shown)
-        fprintf(stderr, "\rvorl-sim: frame %ld of %ld\n", Options.frames, Options.frames);
+        fprintf(stderr, "\rvorl-sim: frame %lld of %lld\n", (long long)Options.frames, (long long)Options.frames);
     return elapsed;
 }
 
@@ -267,7 +274,7 @@ static void PrintBench(long long elapsedNs)
 {
     double seconds = (double)elapsedNs / NsPerSecond;
     double steps = (double)Options.frames * ParticleList.count;
-    printf("frames: %ld in %.3f s\n", Options.frames, seconds);
+    printf("frames: %lld in %.3f s\n", (long long)Options.frames, seconds);
     printf("frames per second: %.1f\n", seconds > 0 ? Options.frames / seconds : 0.0);
     printf("grains: %d\n", ParticleList.count);
     printf("ns per grain per step: %.2f\n", steps > 0 ? (double)elapsedNs / steps : 0.0);

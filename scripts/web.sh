@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The web version: installs what is missing, builds it with emscripten into
+# build-web/, and serves or tests it.
+#   bash scripts/web.sh [serve] [PORT]   builds, then serves the page on
+#                                        127.0.0.1 (port 8000)
+#   bash scripts/web.sh build            builds only
+#   bash scripts/web.sh test             builds, then runs the web tests
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/packages.sh"
+command=${1:-serve}
+# A port alone means serving on it.
+case "$command" in
+[0-9]*) set -- serve "$command" ;;
+esac
+command=${1:-serve}
+
+# Debian's emscripten runs on Debian's node modules, whatever node is first
+# on the PATH.
+export NODE_PATH=/usr/share/nodejs
+
+build() {
+    vorl_install_packages "the web build" emscripten || exit 1
+    emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$top/build-web" -j"$(nproc)"
+}
+
+case "$command" in
+build)
+    build
+    echo "the page: $top/build-web/index.html"
+    ;;
+serve)
+    build
+    port=${2:-8000}
+    echo "Vorl in the browser: http://127.0.0.1:$port/"
+    cd "$top/build-web"
+    exec python3 -m http.server "$port" --bind 127.0.0.1
+    ;;
+test)
+    vorl_install_packages "the web tests" emscripten chromium python3-websocket || exit 1
+    build
+    # The native vorl-sim, to compare the wasm step with.
+    cmake -S "$top" -B "$top/build" >/dev/null
+    cmake --build "$top/build" -j"$(nproc)" --target vorl-sim
+    bash "$top/tests/web/sim_identity.sh" "$top/build/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
+    /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$top/build/vorl-sim" "$top/tests/fixtures/vorl_sim"
+    ;;
+*)
+    echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,353 @@
+"""One visit to the web page in headless Chromium, as a player would make
+it: draws a wall and reads it back from the canvas, stops the sand from the
+menu by the keyboard, opens and closes the About box, closes, reloads and
+finds the scene and the speed back, leaves the page and finds a wall drawn
+at "Stop" saved, then drops a scene file and a junk file onto the page,
+downloads the scene, and drops an init.txt that the next fresh scene
+draws.
+
+usage: /usr/bin/python3 page_visit.py BUILD_WEB_FOLDER NATIVE_VORL_SIM FIXTURES
+(FIXTURES: the folder of init.txt)"""
+
+import os
+from collections import Counter
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, Server, press  # noqa: E402
+
+FIELD_WIDTH, FIELD_HEIGHT = 336, 402
+
+CANVAS_PIXELS = """(() => {
+    const c = document.getElementById('field');
+    return Array.from(c.getContext('2d').getImageData(0, 0, 336, 402).data);
+})()"""
+
+CANVAS_HASH = """(() => {
+    const d = document.getElementById('field').getContext('2d').getImageData(0, 0, 336, 402).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i += 4)
+        h = (Math.imul(h, 31) + d[i] * 65536 + d[i + 1] * 256 + d[i + 2]) >>> 0;
+    return h;
+})()"""
+
+CANVAS_BOX = """(() => {
+    const c = document.getElementById('field');
+    const b = c.getBoundingClientRect();
+    return [b.left + c.clientLeft, b.top + c.clientTop, c.clientWidth, c.clientHeight];
+})()"""
+
+MENU_ITEMS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
+    Array.from(m.querySelectorAll('.item')).map(i =>
+        (i.classList.contains('hot') ? '>' : ' ') + (i.querySelector('.check').textContent ? '*' : ' ') +
+        i.querySelector('.text').textContent))"""
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def read_png_rgb(path):
+    """The pixels of an 8-bit RGB PNG without interlacing, as the native
+    vorl-sim writes it: a list of (r, g, b) row by row."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG file")
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            check(depth == 8 and colour == 2 and interlace == 0, "unexpected PNG format")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    previous = bytearray(stride)
+    pixels = []
+    for y in range(height):
+        start = y * (stride + 1)
+        kind = raw[start]
+        row = bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = row[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                row[i] = (row[i] + a) & 255
+            elif kind == 2:
+                row[i] = (row[i] + b) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        pixels.extend(tuple(row[i:i + 3]) for i in range(0, stride, 3))
+        previous = row
+    return pixels
+
+
+class Visit:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def load(self):
+        self.browser.navigate(self.url)
+        self.browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0",
+                              what="the first picture")
+
+    def pixels(self):
+        flat = self.browser.evaluate(CANVAS_PIXELS)
+        return [tuple(flat[i:i + 3]) for i in range(0, len(flat), 4)]
+
+    def pixel(self, pixels, x, y):
+        return pixels[y * FIELD_WIDTH + x]
+
+    def canvas_hash(self):
+        return self.browser.evaluate(CANVAS_HASH)
+
+    def page_point(self, x, y):
+        left, top, width, height = self.browser.evaluate(CANVAS_BOX)
+        return left + (x + 0.5) * width / FIELD_WIDTH, top + (y + 0.5) * height / FIELD_HEIGHT
+
+    def menu(self):
+        return self.browser.evaluate(MENU_ITEMS)
+
+    def open_menu(self):
+        press(self.browser, "F10")
+        self.browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu")
+
+    def wait_still(self, what, seconds=1.0):
+        """The canvas stands still for seconds; fails when it moves."""
+        time.sleep(0.3)
+        first = self.canvas_hash()
+        time.sleep(seconds)
+        check(self.canvas_hash() == first, "the canvas moves: " + what)
+
+    def wait_moving(self, what, timeout=15):
+        first = self.canvas_hash()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            time.sleep(0.2)
+            if self.canvas_hash() != first:
+                return
+        fail("the canvas stands still: " + what)
+
+    def drop(self, files):
+        """Drops files (paths) onto the middle of the canvas."""
+        x, y = self.page_point(FIELD_WIDTH // 2, FIELD_HEIGHT // 2)
+        data = {"items": [], "files": files, "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+
+
+def draw_wall(visit, y, x0, x1):
+    b = visit.browser
+    px, py = visit.page_point(x0, y)
+    b.mouse("mouseMoved", px, py)
+    b.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
+    # Slowly, so that the squares join into a closed wall; the last moves
+    # and the release happen outside the canvas, as a drag may.
+    for x in range(x0, x1 + 1, 2):
+        px, py = visit.page_point(x, y)
+        b.mouse("mouseMoved", px, py, button="left", buttons=1)
+    px, py = visit.page_point(x1, y)
+    b.mouse("mouseMoved", px, -5, button="left", buttons=1)
+    b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
+
+
+def run(build, native_sim, fixtures):
+    work = tempfile.mkdtemp(prefix="vorl-web-")
+    server = Server(build)
+    browser = Browser()
+    visit = Visit(browser, server.url())
+    try:
+        visit.load()
+        check(browser.evaluate("document.title") == "Vorl", "the title is not Vorl")
+
+        # A wall low in the field, where the sand has not reached yet.
+        wall_y, wall_x0, wall_x1 = 380, 60, 280
+        before = visit.pixels()
+        wall_colour = visit.pixel(before, 0, 200)  # the field's own left wall
+        draw_wall(visit, wall_y, wall_x0, wall_x1)
+        browser.wait_for("VorlPage.queue.length === 0", what="the drag to be taken")
+        time.sleep(0.3)
+        after = visit.pixels()
+        for x in range(wall_x0, wall_x1 + 1, 10):
+            check(visit.pixel(after, x, wall_y) == wall_colour,
+                  "no wall at cell (%d, %d): %s" % (x, wall_y, visit.pixel(after, x, wall_y)))
+        check(visit.pixel(before, 150, wall_y) != wall_colour, "the wall was there before")
+
+        # The sand moves; "Stop" from the keyboard, the window's keystrokes.
+        visit.wait_moving("before Stop")
+        visit.open_menu()
+        items = visit.menu()
+        check(len(items) == 1 and all(not i.startswith(">") for i in items[0]),
+              "the menu opens with an item highlighted: %s" % items)
+        press(browser, "Down", 9)
+        check(visit.menu()[0][8][2:] == "Speed" and visit.menu()[0][8][0] == ">",
+              "Down nine times does not reach Speed: %s" % visit.menu())
+        check(visit.menu()[0][0][2:] == "Minimize", "Minimize is not the first item")
+        press(browser, "Right")
+        submenu = visit.menu()[1]
+        check(submenu[0] == "> Stop", "the Speed submenu opens elsewhere: %s" % submenu)
+        press(browser, "Enter")
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+        visit.wait_still("after Stop")
+        stopped = visit.pixels()
+
+        # The About box: Down ten times from none highlighted (the items
+        # after it come below); Enter presses its OK button.
+        visit.open_menu()
+        press(browser, "Down", 10)
+        check(visit.menu()[0][9] == "> About vorl", "Down x10 does not reach About: %s" % visit.menu())
+        press(browser, "Enter")
+        browser.wait_for("!!document.querySelector('.vorl-dialog')", what="the About box")
+        text = browser.evaluate("document.querySelector('.vorl-dialog').textContent")
+        check("OK" in text, "the About box has no OK button: " + text)
+        press(browser, "Escape")
+        time.sleep(0.3)
+        check(browser.evaluate("!!document.querySelector('.vorl-dialog')"), "Escape closed the About box")
+        press(browser, "Enter")
+        browser.wait_for("!document.querySelector('.vorl-dialog')", what="the About box to close")
+
+        # "Close": Down twice and Enter. The page says the scene is saved.
+        visit.open_menu()
+        press(browser, "Down", 2)
+        press(browser, "Enter")
+        browser.wait_for("!document.getElementById('notice').hidden", what="the closing notice")
+
+        # Back again: the same scene, still stopped.
+        visit.load()
+        visit.wait_still("after the reload")
+        # The cycle runs one frame before it holds at "Stop": grains move,
+        # but each keeps its colour, so the count of cells of each colour
+        # stays, but for what the gate may do to the reservoir's floor.
+        back = visit.pixels()
+        counts_before, counts_back = Counter(stopped), Counter(back)
+        changed = sum(abs(counts_before[c] - counts_back[c]) for c in set(counts_before) | set(counts_back))
+        check(changed <= 2 * FIELD_WIDTH, "the scene did not come back: %d cells changed colour" % changed)
+        check(all(visit.pixel(back, x, wall_y) == wall_colour for x in range(wall_x0, wall_x1 + 1, 10)),
+              "the wall did not come back")
+        visit.open_menu()
+        press(browser, "Down", 9)
+        press(browser, "Right")
+        check([i for i in visit.menu()[1] if i[1] == "*"] == [">*Stop"],
+              "the speed did not come back: %s" % visit.menu()[1])
+        press(browser, "Escape", 2)
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+
+        # Leaving the page saves too (a closed tab sends no close message):
+        # a wall drawn at "Stop" shows at once and is there when the page
+        # comes back.
+        second_y = 330
+        draw_wall(visit, second_y, wall_x0, wall_x1)
+        browser.wait_for("VorlPage.queue.length === 0", what="the drag to be taken")
+        time.sleep(0.3)
+        check(visit.pixel(visit.pixels(), 150, second_y) == wall_colour, "a stroke at Stop did not show")
+        browser.navigate("about:blank")
+        browser.wait_for("location.href === 'about:blank'", what="the page to go")
+        visit.load()
+        visit.wait_still("after coming back")
+        back = visit.pixels()
+        check(all(visit.pixel(back, x, second_y) == wall_colour for x in range(wall_x0, wall_x1 + 1, 10)),
+              "the wall drawn before leaving was not saved")
+
+        # "No wait": messages are then taken only between a frame's step
+        # and its present, so a dropped scene is shown as it was saved.
+        visit.open_menu()
+        press(browser, "Down", 9)
+        press(browser, "Right")
+        press(browser, "Up")
+        check(visit.menu()[1][-1] == "> No wait", "Up does not reach No wait: %s" % visit.menu())
+        press(browser, "Enter")
+        visit.wait_moving("at No wait")
+
+        # The menu button opens the menu too; a press on the field outside
+        # it closes it and draws nothing.
+        browser.evaluate("document.getElementById('menu-button').click()")
+        browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu from its button")
+        px, py = visit.page_point(20, 390)
+        browser.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
+        browser.mouse("mouseMoved", px + 8, py, button="left", buttons=1)
+        browser.mouse("mouseReleased", px + 8, py, button="left", buttons=0, count=1)
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+        time.sleep(0.3)
+        check(visit.pixel(visit.pixels(), 21, 390) != wall_colour, "the press that closed the menu drew")
+
+        # A dropped scene file replaces the scene; the page then shows
+        # exactly what the native tool pictures of it. The file holds
+        # "Stop", so the picture then stands.
+        scene = os.path.join(work, "dropped.vorl")
+        picture = os.path.join(work, "dropped.png")
+        subprocess.run([native_sim, "--frames", "400", "--seed", "7", "--sand1", "3", "--speed", "0",
+                        "--save", scene], check=True, cwd=work)
+        subprocess.run([native_sim, "--scene", scene, "--png", picture], check=True, cwd=work)
+        expected = read_png_rgb(picture)
+        visit.drop([scene])
+        deadline = time.time() + 10
+        while time.time() < deadline and visit.pixels() != expected:
+            time.sleep(0.2)
+        check(visit.pixels() == expected, "the dropped scene is not shown")
+
+        # A junk file is refused: the scene stays, and the download button
+        # then gives back exactly the file that was dropped (nothing has
+        # stepped since, at "Stop").
+        junk = os.path.join(work, "junk.vorl")
+        junk_bytes = b"VORL3 but nothing of a scene\n" * 10
+        with open(junk, "wb") as f:
+            f.write(junk_bytes)
+        visit.drop([junk])
+        time.sleep(1.0)
+        check(visit.pixels() == expected, "a junk file changed the picture")
+        downloads = os.path.join(work, "downloads")
+        os.mkdir(downloads)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        browser.evaluate("document.getElementById('download-button').click()")
+        saved = os.path.join(downloads, "dropped.vorl")
+        deadline = time.time() + 10
+        while time.time() < deadline and not os.path.exists(saved):
+            time.sleep(0.1)
+        time.sleep(0.3)
+        with open(scene, "rb") as a, open(saved, "rb") as b:
+            check(a.read() == b.read(), "the downloaded scene is not the dropped one")
+        check(open(junk, "rb").read() == junk_bytes, "the junk file changed")
+        # A dropped init.txt is kept for the next fresh scene: "Clear" (Down
+        # four times) then draws its shapes, such as its first line.
+        visit.drop([os.path.join(fixtures, "init.txt")])
+        time.sleep(0.5)
+        visit.open_menu()
+        press(browser, "Down", 4)
+        press(browser, "Enter")
+        browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
+        time.sleep(0.5)
+        fresh = visit.pixels()
+        check(all(visit.pixel(fresh, x, 100) == visit.pixel(fresh, 0, 200) for x in (20, 70, 120)),
+              "the dropped init.txt did not draw its line")
+
+        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+        check(not errors, "the page threw: %s" % errors[:1])
+    finally:
+        browser.close()
+        server.close()
+    print("web page visit: ok")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    run(*(os.path.abspath(a) for a in sys.argv[1:]))
