@@ -6,6 +6,7 @@
 #include "app/mouse_draw.h"
 #include "app/play_commands.h"
 #include "app/scene_select.h"
+#include "app/session_answers.h"
 #include "scene/settings.h"
 #include "app/shortcuts.h"
 #include "app/system_menu.h"
@@ -44,6 +45,7 @@ void StartUp()
     // The menu's marks must exist before a loaded scene moves them.
     BuildSystemMenu();
     RegisterHandlers();
+    AnswerSession();
     BuildMotionRules();
     // The grain storage (ParticleList) is a static record: nothing to get.
     SeedRandom((unsigned)time(nullptr));

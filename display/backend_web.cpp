@@ -14,9 +14,9 @@
 #include "display/drop.h"
 #include "display/messages.h"
 #include "display/platform.h"
+#include "display/session.h"
 #include "display/window.h"
 #include "res/resources.h"
-#include "scene/scene_file.h"
 
 // Mouse-message key flags in wParam, as the window system sets them.
 enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x08, MkMiddleButton = 0x10 };
@@ -67,6 +67,7 @@ static char DroppedList[DropListSize];
 // Where the download button's copy of the scene is made: a folder in
 // memory, apart from the stored files.
 static const char DownloadFolder[] = "/download";
+enum { DownloadPathSize = 512 };  // the folder, a slash and a scene file's name
 
 EM_JS(void, WebPageStart, (const char *title, const uint32_t *icon, int iconSize), {
     VorlPage.start(UTF8ToString(title), HEAPU8.buffer, icon, iconSize, FS);
@@ -184,18 +185,14 @@ static void PostButton(const WebEventRecord &e, bool down)
 // alone.
 static void OfferDownload()
 {
-    char current[SceneNameSize];
-    memcpy(current, SceneFileName, sizeof current);
-    const char *base = strrchr(current, '/');
-    base = base ? base + 1 : current;
-    if (!base[0])
-        base = DEFAULT_SCENE_FILE_NAME;
+    if (!Session.saveSceneCopy)
+        return;
+    const char *base = Session.sceneBaseName();
     mkdir(DownloadFolder, 0700);
-    char path[SceneNameSize + sizeof DownloadFolder + 1];
+    char path[DownloadPathSize];
     int n = snprintf(path, sizeof path, "%s/%s", DownloadFolder, base);
-    if (n > 0 && n < (int)sizeof path && SetSceneFileName(path) && SaveScene())
+    if (n > 0 && n < (int)sizeof path && Session.saveSceneCopy(path))
         WebOfferDownload(path, base);
-    memcpy(SceneFileName, current, sizeof SceneFileName);
 }
 
 static void TakeDrop()
@@ -266,13 +263,12 @@ static void Turn(uint32_t ms)
 // when the Field is whole.
 extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveScene()
 {
-    if (!Web.running || Web.closed)
+    if (!Web.running || Web.closed || !Session.saveScene)
         return 0;
-    if (!SaveScene()) {
-        fprintf(stderr, "vorl: %s not saved: %s\n", SceneFileName, SceneFailureReason());
+    const char *saved = Session.saveScene();
+    if (!saved)
         return 0;
-    }
-    WebStoreFileNow(SceneFileName);
+    WebStoreFileNow(saved);
     return 1;
 }
 

@@ -1,0 +1,5 @@
+// The application's answers to a backend that must save without a close
+// message; see session.h.
+#include "display/session.h"
+
+SessionRecord Session;

@@ -1,0 +1,22 @@
+// What a backend that cannot wait for a close message asks of the
+// application: the web page is left without one (a closed tab sends
+// none), and offers the scene as a download. The window system layer
+// knows nothing of scenes; the application fills these in.
+#pragma once
+
+struct SessionRecord {
+    // Saves the scene to the current scene file now. Returns that file's
+    // name, or null when nothing was saved (no file, or the save failed,
+    // with a line on standard error).
+    const char *(*saveScene)();
+    // Writes the scene as a scene file named path, leaving the current
+    // scene file as it is; true when written whole.
+    bool (*saveSceneCopy)(const char *path);
+    // The current scene file's name without its folders ("Default.vorl"
+    // when there is none), to name the download.
+    const char *(*sceneBaseName)();
+};
+
+// Filled once by AppMain before the first frame; all null until then (a
+// backend then saves nothing). Lives to exit.
+extern SessionRecord Session;
