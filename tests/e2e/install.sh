@@ -35,9 +35,16 @@ installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$(echo "$expected" | LC_ALL=C sort)" ] ||
     fail "installed files differ:$(diff <(echo "$expected" | LC_ALL=C sort) <(echo "$installed"))"
 
-echo "-- the installed programs run"
+echo "-- the installed programs run and know their version"
 "$root/usr/bin/vorl-sim" --frames 3 --seed 1 --save "$work/scene.vorl" ||
     fail "the installed vorl-sim does not run"
+sim_version=$("$root/usr/bin/vorl-sim" --version) || fail "vorl-sim --version: exit status $?"
+# The window program answers before it looks for a display.
+vorl_version=$(env -u DISPLAY "$root/usr/bin/vorl" --version) || fail "vorl --version: exit status $?"
+version=${vorl_version#vorl }
+[[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]] || fail "vorl --version says \"$vorl_version\""
+[ "$sim_version" = "vorl-sim $version" ] ||
+    fail "vorl-sim --version says \"$sim_version\", vorl --version \"$vorl_version\""
 
 echo "-- desktop entry and metainfo"
 desktop-file-validate "$share/applications/vorl.desktop" || fail "desktop-file-validate"
@@ -92,9 +99,11 @@ packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' |
 [ "$packaged" = "$installed" ] ||
     fail "the package holds other files than the install:$(diff <(echo "$installed") <(echo "$packaged"))"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libfltk1.3 libpng16-16 libx11-6 libxext6; do
+for library in libc6 libfltk1.3 libgif7 libpng16-16 libx11-6 libxext6; do
     echo "$depends" | grep -q "\b$library\b" || fail "Depends lacks $library: $depends"
 done
 if echo "$depends" | grep -q -- '-dev\b'; then fail "Depends names a development package: $depends"; fi
 [ "$(dpkg-deb -f "$deb" Package)" = vorl ] || fail "the package is not called vorl"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "the package's version $(dpkg-deb -f "$deb" Version) is not the programs' $version"
 echo "ok"
