@@ -4,6 +4,7 @@
 #include "scene/settings.h"
 #include "app/title_note.h"
 #include "paint/field_gif.h"
+#include "paint/field_png.h"
 #include "paint/palette.h"
 #include "sim/field.h"
 #include "app/frames.h"
@@ -40,6 +41,10 @@ void StartGifRecording()
 {
     if (GifRecording.active)
         return;
+    if (!FieldPicturesAvailable()) {
+        ShowTitleNote("no recordings in this build");
+        return;
+    }
     GifRecording.file = CreateCaptureFile(time(nullptr), "gif", GifRecording.name,
                                           sizeof GifRecording.name);
     if (!GifRecording.file) {

@@ -9,6 +9,10 @@
 
 void TakeScreenshot()
 {
+    if (!FieldPicturesAvailable()) {
+        ShowTitleNote("no screenshots in this build");
+        return;
+    }
     char name[CaptureNameSize];
     FILE *file = CreateCaptureFile(time(nullptr), "png", name, sizeof name);
     bool done = file != nullptr;

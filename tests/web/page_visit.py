@@ -225,6 +225,17 @@ def run(build, native_sim, fixtures):
         press(browser, "Enter")
         browser.wait_for("!document.querySelector('.vorl-dialog')", what="the About box to close")
 
+        # "Screenshot" and "Record GIF" (the last two items): the web build
+        # writes no pictures, says so in the title and leaves no file.
+        for item, words in ((17, "no screenshots in this build"), (18, "no recordings in this build")):
+            visit.open_menu()
+            press(browser, "Down", item)
+            press(browser, "Enter")
+            browser.wait_for("document.title.indexOf(%r) >= 0" % words, what="the title to say " + words)
+        pictures = browser.evaluate(
+            "VorlPage.fs.readdir('/vorl').filter(function (n) { return /^vorl-.*[.](png|gif)$/.test(n); }).length")
+        check(pictures == 0, "a refused picture left %s files" % pictures)
+
         # "Close": Down twice and Enter. The page says the scene is saved.
         visit.open_menu()
         press(browser, "Down", 2)
