@@ -20,7 +20,7 @@
 #include "sim/random.h"
 #include <ctime>
 
-static void RegisterHandlers()
+void RegisterHandlers()
 {
     RegisterMessageHandler(WM_DROPFILES, OnDropFiles);
     RegisterMessageHandler(WM_CLOSE, OnClose);

@@ -4,6 +4,11 @@
 // Never returns. Called once by WinMain.
 [[noreturn]] void AppMain();
 
+// Registers the program's message handlers: the menu, the mouse, the
+// keys, dropped files and closing. Called by StartUp, and by tests that
+// build their own start.
+void RegisterHandlers();
+
 // Everything AppMain does before the frame cycle: the window shown, the
 // settings, the menu, the handlers, the motion tables, the random seed, the
 // palette and the first scene, presented. Tests run it alone, without the

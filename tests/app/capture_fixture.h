@@ -3,6 +3,7 @@
 // registered as at start-up, and the commands sent as WM_SYSCOMMAND.
 #pragma once
 #include "app_fixture.h"
+#include "app/app_main.h"
 #include <vector>
 #include "app/capture_commands.h"
 #include "app/gif_recording.h"
@@ -34,14 +35,7 @@ protected:
         ResetGateSchedule();
         SysShowWindow();
         BuildSystemMenu();
-        RegisterMessageHandler(WM_DROPFILES, OnDropFiles);
-        RegisterMessageHandler(WM_CLOSE, OnClose);
-        RegisterMessageHandler(WM_SYSCOMMAND, OnSysCommand);
-        RegisterMessageHandler(WM_RBUTTONDOWN, OnRightButtonDown);
-        RegisterMessageHandler(WM_RBUTTONUP, OnRightButtonUp);
-        RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
-        RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
-        RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+        RegisterHandlers();
         UseColorSet();
         BuildNewScene();
     }
