@@ -16,7 +16,8 @@ typedef void (*PngRowFiller)(int y, uint8_t *row);
 // checks its own flush and close.
 bool WritePng(FILE *file, int width, int height, int channels, PngRowFiller fill);
 
-// The same into a file of that name, made or emptied. A file that cannot
-// be written whole is removed. False on failure (errno says why when the
-// system refused).
+// The same into a file of that name, made or emptied. Only a regular file
+// is written: anything else is refused untouched (errno EINVAL). A file
+// that cannot be written whole is removed. False on failure (errno says
+// why when the system refused).
 bool WritePngFile(const char *name, int width, int height, int channels, PngRowFiller fill);

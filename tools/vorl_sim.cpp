@@ -299,6 +299,6 @@ int main(int argc, char **argv)
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
     if (Options.png && !WriteFieldPngFile(Options.png))
-        Fail(Options.png, "cannot write the picture", strerror(errno));
+        Fail(Options.png, "cannot write the picture", errno == EINVAL ? "not a regular file" : strerror(errno));
     return 0;
 }

@@ -151,6 +151,9 @@ for kind in $kinds; do
     expect_exit 1 "$kind save target refused" timeout 10 "$sim" --frames 0 --save "$node"
     grep -q "$node: cannot save: not a regular file" err.txt || fail "$kind save: $(cat err.txt)"
     [ -f "$node" ] && fail "$kind save target replaced by a regular file"
+    expect_exit 1 "$kind picture target refused" timeout 10 "$sim" --frames 0 --png "$node"
+    grep -q "$node: cannot write the picture: not a regular file" err.txt || fail "$kind picture: $(cat err.txt)"
+    [ -e "$node" ] && [ ! -f "$node" ] || fail "$kind picture target removed or replaced"
 done
 expect_exit 0 "FIFO script and picture skipped" timeout 10 "$sim" --save bare.vorl
 cmp -s bare.vorl ../bare.vorl || fail "FIFO script or picture changed the new scene"
