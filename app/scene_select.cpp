@@ -132,7 +132,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     // scene loads.
     NoteRunningSpeed();
     PrepareUndoStep();
-    memcpy(SceneFileName, droppedName, sizeof SceneFileName);
+    SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
     if (!loaded)
