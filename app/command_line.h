@@ -4,7 +4,7 @@
 #include <cstdio>
 
 // What the command line asked for. Set once by ParseCommandLine before
-// WinMain; read by main and AppMain; lives to exit.
+// WinMain; read by ApplyDesktopStart and StartUp; lives to exit.
 struct CommandLineRecord {
     int zoom;              // 1-8; 0 when not given: the largest that fits
     int desktop;           // 1: started from the desktop (app/data_folder.h)

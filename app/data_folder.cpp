@@ -9,8 +9,8 @@
 
 namespace fs = std::filesystem;
 
-// The absolute name of the file a desktop start opens; argv points here
-// once ApplyDesktopStart has run. Set once at start-up; lives to exit.
+// The absolute name of the file a desktop start opens, which
+// ApplyDesktopStart returns. Set once at start-up; lives to exit.
 static char DesktopFileName[4096];
 
 static bool IsAbsolute(const char *name)

@@ -10,7 +10,7 @@ int main(int argc, char **argv)
     if (exitCode != CommandLineRun)
         return exitCode;
     // WinMain and the choice of the scene file see the program and the
-    // file name alone: exactly one names the scene file, as before.
+    // file name alone: ChooseSceneFile takes a single one as the scene file.
     const char *fileName = ApplyDesktopStart();
     char *fileArgs[2] = {argv[0], const_cast<char *>(fileName)};
     return WinMain(fileName != nullptr ? 2 : 1, fileArgs);

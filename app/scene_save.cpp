@@ -4,11 +4,11 @@
 #include "app/scene_save.h"
 #include <cstdio>
 #include "display/dialog.h"
+#include "display/text.h"
+#include "res/resources.h"
 #include "scene/scene_file.h"
 
 enum { SaveMessageSize = 1024 };
-
-static const char SaveCaption[] = "Vorl";
 
 // The message of the last failed save; only while one box is shown.
 static char SaveMessage[SaveMessageSize];
@@ -30,7 +30,7 @@ bool SaveSceneTellingPlayer()
     if (SaveScene())
         return true;
     DescribeFailure(nullptr);
-    MessageBoxOk(SaveMessage, SaveCaption);
+    MessageBoxOk(SaveMessage, LoadText(TextTitle));
     return false;
 }
 
@@ -39,5 +39,5 @@ bool SaveSceneOrAsk(const char *question)
     if (SceneFileName[0] == 0 || SaveScene())
         return true;
     DescribeFailure(question);
-    return MessageBoxYesNo(SaveMessage, SaveCaption);
+    return MessageBoxYesNo(SaveMessage, LoadText(TextTitle));
 }

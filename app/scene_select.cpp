@@ -10,10 +10,12 @@
 #include "app/undo.h"
 #include "app/play_commands.h"
 #include "display/drop.h"
+#include "display/text.h"
 #include "display/window.h"
 #include "scene/keep_aside.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
+#include "res/resources.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +23,6 @@
 
 enum { StartMessageSize = 1024, ReasonSize = 256 };
 
-static const char StartCaption[] = "Vorl";
 static const char CloseQuestion[] = "Close anyway? The scene will be lost.";
 static const char DropQuestion[] = "Open the dropped file anyway? The scene will be lost.";
 
@@ -106,7 +107,7 @@ void LoadStartScene()
         SetStartFileAside(message, sizeof message);
     BuildNewScene();
     if (message[0])
-        MessageBoxOk(message, StartCaption);
+        MessageBoxOk(message, LoadText(TextTitle));
 }
 
 int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
@@ -132,7 +133,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     // scene loads.
     NoteRunningSpeed();
     PrepareUndoStep();
-    memcpy(SceneFileName, droppedName, sizeof SceneFileName);
+    SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
     if (!loaded)

@@ -1,4 +1,4 @@
-// Screenshots: a new PNG file beside the scene files.
+// Screenshots: a new PNG file in the current folder.
 #include "app/screenshot.h"
 #include <cstdio>
 #include <ctime>

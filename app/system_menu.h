@@ -12,7 +12,7 @@ void BuildSystemMenu();
 // Puts the check marks of the five indexed settings on or takes them off,
 // in the order pen, eraser, speed, sand 1, sand 2, on the items whose ids
 // are the groups' bases plus the current values. Used by BuildSystemMenu
-// and, around a scene that loads, by LoadSceneAndMarks.
+// and MoveSettingMarks.
 void MarkSettings(bool checked);
 // The same for the values of another settings record (those before a
 // scene loaded).

@@ -1,6 +1,5 @@
-// A desktop start: where the data folder is, the option taken out of the
-// arguments, the file to open kept at its own place, and the data folder
-// made and entered.
+// A desktop start: where the data folder is, the file to open kept at its
+// own place, and the data folder made and entered.
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "tests/app/arguments_fixture.h"

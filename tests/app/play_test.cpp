@@ -242,7 +242,7 @@ TEST_F(PlayTest, ZoomCommandsAndKeysStayWithinTheOfferedItems)
     }
 }
 
-TEST_F(PlayTest, CommandsStillToComeChangeNothing)
+TEST_F(PlayTest, UndoRedoAndCaptureKeysAtStartLeaveTheSceneAlone)
 {
     StartUp();
     std::vector<Cell> before(Field, Field + FieldCells);

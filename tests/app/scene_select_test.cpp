@@ -179,6 +179,7 @@ TEST_F(SceneSelectTest, ABrokenDefaultFileIsKeptAsideAndThePlayerIsTold)
         const char *text = Headless.messageBoxText;
         EXPECT_TRUE(Contains(text, "\"Default.vorl\" could not be loaded")) << text;
         EXPECT_TRUE(Contains(text, start.reason)) << text;
+        EXPECT_STREQ(Headless.messageBoxCaption, "Vorl");
         EXPECT_TRUE(Contains(text, std::string("kept as \"") + start.keptAs + "\"")) << text;
         EXPECT_EQ(FileText(start.keptAs), start.contents);
         EXPECT_FALSE(FileExists("Default.vorl"));
@@ -305,6 +306,7 @@ TEST_F(SceneSelectTest, AFailedSaveAsksWhetherToCloseOrOpenAnyway)
         EXPECT_TRUE(Contains(Headless.askText, "\"Default.vorl\"")) << Headless.askText;
         EXPECT_TRUE(Contains(Headless.askText, "write-protected")) << Headless.askText;
         EXPECT_TRUE(Contains(Headless.askText, "Open the dropped file anyway?")) << Headless.askText;
+        EXPECT_STREQ(Headless.askCaption, "Vorl");
         EXPECT_STREQ(SceneFileName, yes ? "other.vorl" : "Default.vorl");
         EXPECT_EQ(MarkAt(100), yes ? KindEmpty : KindWall) << "the dropped scene";
 
@@ -344,6 +346,7 @@ TEST_F(SceneSelectTest, ASaveThePlayerAsksForTellsWhyItFailed)
         EXPECT_EQ(Headless.messageBoxCount, boxes + (c.told ? 1 : 0));
         if (c.told) {
             EXPECT_TRUE(Contains(Headless.messageBoxText, c.told)) << Headless.messageBoxText;
+            EXPECT_STREQ(Headless.messageBoxCaption, "Vorl");
         }
         EXPECT_EQ(FileText("Default.vorl").size(), c.saved ? 200588u : 3u);
         EXPECT_EQ(Headless.askCount, 0);

@@ -75,7 +75,7 @@ TEST_F(StartUpTest, TheBasePaletteComesBeforeTheNewScenesPicture)
     EXPECT_EQ(Palette.entryCount, PaletteSize);
 }
 
-TEST_F(StartUpTest, AllEightHandlersAreRegistered)
+TEST_F(StartUpTest, EveryHandlerIsRegistered)
 {
     StartUp();
     Settings.penSize = 0;
@@ -91,6 +91,8 @@ TEST_F(StartUpTest, AllEightHandlersAreRegistered)
     EXPECT_EQ(Drag.state, DragNone);
     EXPECT_EQ(WndProc(MainWindow, WM_SYSCOMMAND, 40, 0), 0);
     EXPECT_EQ(Settings.speed, 0);
+    EXPECT_EQ(WndProc(MainWindow, WM_KEYDOWN, MakeKeyParam(VK_SPACE, 0), 1), 0);
+    EXPECT_EQ(Settings.speed, 4) << "Space resumes";
 
     uint32_t drop = DropStoreFiles("missing.vorl");
     EXPECT_EQ(WndProc(MainWindow, WM_DROPFILES, drop, 0), 0);
