@@ -1,5 +1,6 @@
 // The GIF recording: its file, its limits and its marks in the title.
 #include "app/gif_recording.h"
+#include <cerrno>
 #include <ctime>
 #include "scene/settings.h"
 #include "app/title_note.h"
@@ -27,8 +28,11 @@ static void FinishRecording(const char *why)
         whole = false;
     GifRecording.active = 0;
     GifRecording.file = nullptr;
+    // The title's change may set errno: the failure's reason is kept first.
+    int savedErrno = errno;
     SetTitleState("");
     if (!whole) {
+        errno = savedErrno;
         ShowFailureNote("recording not saved whole");
         return;
     }

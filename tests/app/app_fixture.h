@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include "app/gif_recording.h"
 #include "app/mouse_draw.h"
 #include "scene/settings.h"
 #include "app/play_commands.h"
@@ -15,6 +16,7 @@
 #include "display/menu.h"
 #include "display/messages.h"
 #include "display/zoom.h"
+#include "paint/draw.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
@@ -38,11 +40,16 @@ protected:
         ResetZoom();
         ResetPlay();
         ResetFrameCycle();
+        // A shape an earlier test drew on the window must not ask this
+        // test's pump for a repaint.
+        DrawState.repaintWanted = 0;
         memset(Field, 0, sizeof Field);
     }
 
     void TearDown() override
     {
+        // A recording a test left running would go on into the next test.
+        StopGifRecording();
         if (chdir(savedFolder) != 0)
             ADD_FAILURE() << "cannot go back to " << savedFolder;
         std::string command = "rm -rf '" + folder + "'";
