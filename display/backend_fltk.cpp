@@ -84,18 +84,8 @@ Fl_RGB_Image *FltkIconImage()
 static uint32_t MouseKeyFlags()
 {
     int state = Fl::event_state();
-    uint32_t flags = 0;
-    if (state & FL_BUTTON1)
-        flags |= MK_LBUTTON;
-    if (state & FL_BUTTON3)
-        flags |= MK_RBUTTON;
-    if (state & FL_BUTTON2)
-        flags |= MK_MBUTTON;
-    if (state & FL_SHIFT)
-        flags |= MK_SHIFT;
-    if (state & FL_CTRL)
-        flags |= MK_CONTROL;
-    return flags;
+    return MakeMouseKeyParam(state & FL_BUTTON1, state & FL_BUTTON3, state & FL_BUTTON2, state & FL_SHIFT,
+                             state & FL_CTRL);
 }
 
 static int32_t EventPoint()

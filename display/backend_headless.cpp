@@ -9,6 +9,7 @@
 #include "display/messages.h"
 #include "paint/palette.h"
 #include "display/platform.h"
+#include "display/window.h"
 #include "sim/field.h"
 
 // Wiped by HeadlessReset (tests); lives to exit.
@@ -118,10 +119,8 @@ void SysBlit(int width, int height)
     Headless.blitCount++;
     Headless.lastBlitWidth = width;
     Headless.lastBlitHeight = height;
-    if (width > ClientWidth)
-        width = ClientWidth;
-    if (height > ClientHeight)
-        height = ClientHeight;
+    if (!ClipToClientArea(&width, &height))
+        return;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
             Headless.screen[y][x] = Palette.backBufferColors[Field[CellOffset(x, y)]];

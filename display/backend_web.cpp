@@ -18,9 +18,6 @@
 #include "display/window.h"
 #include "res/resources.h"
 
-// Mouse-message key flags in wParam, as the window system sets them.
-enum { MkLeftButton = 0x01, MkRightButton = 0x02, MkShift = 0x04, MkControl = 0x08, MkMiddleButton = 0x10 };
-
 // What the page queues, with its three numbers (web/vorl_page.js).
 enum WebEventKind {
     WebNoEvent = 0,
@@ -156,18 +153,8 @@ EM_ASYNC_JS(void, WebWait, (uint32_t ms), {
 
 static uint32_t MouseKeyFlags(int32_t held)
 {
-    uint32_t flags = 0;
-    if (held & HeldLeft)
-        flags |= MkLeftButton;
-    if (held & HeldRight)
-        flags |= MkRightButton;
-    if (held & HeldMiddle)
-        flags |= MkMiddleButton;
-    if (held & HeldShift)
-        flags |= MkShift;
-    if (held & HeldControl)
-        flags |= MkControl;
-    return flags;
+    return MakeMouseKeyParam(held & HeldLeft, held & HeldRight, held & HeldMiddle, held & HeldShift,
+                             held & HeldControl);
 }
 
 static void PostButton(const WebEventRecord &e, bool down)

@@ -1,4 +1,4 @@
-// The millisecond clock both backends read.
+// The millisecond clock the FLTK and headless backends read.
 #include "display/clock.h"
 #include <ctime>
 

@@ -1,4 +1,5 @@
-// The millisecond clock both backends read.
+// The millisecond clock the FLTK and headless backends read (the web
+// backend reads the browser's).
 #pragma once
 #include <cstdint>
 

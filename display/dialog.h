@@ -1,4 +1,4 @@
-// Modal dialogs described in res/ and the one message box of the program.
+// Modal dialogs described in res/ and the program's message boxes.
 #pragma once
 #include <cstdint>
 #include "res/dialog_template.h"

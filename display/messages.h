@@ -90,6 +90,13 @@ enum {
     MK_CONTROL = 0x08,
     MK_MBUTTON = 0x10
 };
+// The wParam of a mouse message from what the window system says is held.
+// Called by the backends for every mouse message they post.
+inline uint32_t MakeMouseKeyParam(bool left, bool right, bool middle, bool shift, bool control) {
+    return (left ? (uint32_t)MK_LBUTTON : 0u) | (right ? (uint32_t)MK_RBUTTON : 0u) |
+           (middle ? (uint32_t)MK_MBUTTON : 0u) | (shift ? (uint32_t)MK_SHIFT : 0u) |
+           (control ? (uint32_t)MK_CONTROL : 0u);
+}
 
 // Packs a client position as the mouse messages carry it: x in the low 16
 // bits, y in the high 16 bits, each unsigned (so -3 arrives as 65533).

@@ -1,8 +1,9 @@
 // The platform interface: everything the program needs from the window
 // system, met by one backend chosen at link time. backend_fltk.cpp serves
-// the real program; backend_headless.cpp serves the tests and vorl-sim.
-// Nothing outside display/ knows which one runs, and only display/ and the
-// mouse handlers in app/ call these functions.
+// the real program, backend_web.cpp the page in a browser, and
+// backend_headless.cpp the tests and vorl-sim. Nothing outside display/
+// knows which one runs; besides display/, only WinMain, AppMain's start-up
+// and the mouse handlers in app/ call these functions.
 #pragma once
 #include <cstdint>
 #include "display/menu.h"
@@ -87,8 +88,8 @@ void SysAcceptDrops(bool accept);
 //   MakeKeyParam with the Shift and Control state at the press; then
 //   WM_CHAR for the typed character, if any;
 // - the system menu: WM_SYSCOMMAND SC_KEYMENU for F10, Alt+Space and the
-//   menu key, SC_MOUSEMENU for the middle button; SC_CLOSE for Alt+F4 and
-//   the close box.
+//   menu key, SC_MOUSEMENU for the middle button (and the page's menu
+//   button); SC_CLOSE for Alt+F4 and the close box, which a page lacks.
 
 // Moves and the release outside the window still arrive while captured
 // (SetCapture, ReleaseCapture). Called by the mouse handlers when a drag
@@ -128,7 +129,9 @@ int SysRunDialog(const DialogTemplateRecord *dialog, DialogProc proc);
 void SysEndDialog(int result);
 
 // A modal box with one OK button (MessageBoxA). Called by MessageBoxOk,
-// which WinMain uses when the back buffer cannot be made.
+// which WinMain uses when the back buffer cannot be made, start-up when
+// the scene file named could not be loaded, and "Save Now" when its save
+// fails.
 void SysMessageBox(const char *text, const char *caption);
 
 // A modal box with the text and two buttons, "Yes" and "No"

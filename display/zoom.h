@@ -37,7 +37,7 @@ void SetWindowZoom(int zoom);
 // A position in window pixels as the mouse messages carry it: in cells,
 // the pixels divided by the zoom and rounded down, so that a pixel left
 // of or above the client area is a cell left of or above it too. Called
-// by the backends for every mouse message.
+// by the FLTK backend for every mouse message; the page sends cells.
 int32_t PixelPointParam(int pixelX, int pixelY);
 
 void ResetZoom();

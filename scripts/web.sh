@@ -8,10 +8,9 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/packages.sh"
-command=${1:-serve}
 # A port alone means serving on it.
-case "$command" in
-[0-9]*) set -- serve "$command" ;;
+case "${1:-}" in
+[0-9]*) set -- serve "$1" ;;
 esac
 command=${1:-serve}
 

@@ -167,4 +167,24 @@ TEST_F(Dispatch, SystemCloseSendsCloseToItsHandler)
     EXPECT_EQ(Headless.windowDestroyed, 0);
 }
 
+// Each held button and modifier sets its own bit, as the window system
+// numbers them; the program's drags read these bits.
+TEST(MouseKeyParam, EachHeldButtonAndModifierSetsItsOwnBit)
+{
+    const struct {
+        bool left, right, middle, shift, control;
+        uint32_t expected;
+    } cases[] = {
+        {false, false, false, false, false, 0x00},
+        {true, false, false, false, false, 0x01},
+        {false, true, false, false, false, 0x02},
+        {false, false, true, false, false, 0x10},
+        {false, false, false, true, false, 0x04},
+        {false, false, false, false, true, 0x08},
+        {true, true, true, true, true, 0x1F},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MakeMouseKeyParam(c.left, c.right, c.middle, c.shift, c.control), c.expected) << c.expected;
+}
+
 }  // namespace
