@@ -114,8 +114,9 @@ static int GrainsOffset(int background)
 
 static size_t BuildSceneImage(uint8_t *b, int count)
 {
+    int background = BackgroundFlag == 1;
     memcpy(b, SceneHeaderText, SceneHeaderSize);
-    if (BackgroundFlag == 1)
+    if (background)
         b[SceneMarkerOffset] = BackgroundMarker;
     b[SceneSizesOffset] = (uint8_t)(Settings.eraserSize * (1 << SizeBits) + Settings.penSize);
     PutInt16(b + SceneWidthOffset, FieldWidth);
@@ -124,7 +125,6 @@ static size_t BuildSceneImage(uint8_t *b, int count)
     PutInt16(b + SceneSand1Offset, Settings.sandKind1);
     PutInt16(b + SceneSand2Offset, Settings.sandKind2);
     PutInt16(b + SceneSpeedOffset, Settings.speed);
-    int background = BackgroundFlag == 1;
     const ColorValue *colors = background ? PaletteColors : ColorSet;
     int colorCount = ColorSectionBytes(background) / SceneColorBytes;
     for (int i = 0; i < colorCount; i++)
