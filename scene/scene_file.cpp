@@ -39,7 +39,8 @@ static const char SceneHeaderText[SceneHeaderSize + 1] = "VORL3  V3.0    ";
 static const char BackgroundMarker = 'B';
 
 // The current scene file; "Default.vorl" at start. Set by AppMain from the
-// command line, by a dropped file that loads and by vorl-sim; lives to exit.
+// command line, by a dropped file that loads and by vorl-sim; emptied at
+// start-up when the named file is no scene file; lives to exit.
 char SceneFileName[SceneNameSize] = DEFAULT_SCENE_FILE_NAME;
 
 bool SetSceneFileName(const char *name)
