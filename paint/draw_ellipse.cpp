@@ -18,13 +18,8 @@ static PenStrokeRecord QuarterStrokes[4];
 
 static void OutlineRow(int64_t left, int64_t right, int64_t y, int half)
 {
-    if (PenReach() > 0) {
-        AddStrokePoint(&QuarterStrokes[2 * half], left, y);
-        AddStrokePoint(&QuarterStrokes[2 * half + 1], right, y);
-        return;
-    }
-    PlotPenPoint(left, y);
-    PlotPenPoint(right, y);
+    AddPenPoint(&QuarterStrokes[2 * half], left, y);
+    AddPenPoint(&QuarterStrokes[2 * half + 1], right, y);
 }
 
 static void FillRow(int64_t left, int64_t right, int64_t y, int)

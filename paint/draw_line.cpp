@@ -11,15 +11,6 @@ __extension__ typedef __int128 WideInt;
 // The points of a wide line; only while DrawLine runs.
 static PenStrokeRecord LineStroke;
 
-// A one-cell pen writes the point; a wide one adds it to the stroke.
-static void LinePoint(int64_t x, int64_t y)
-{
-    if (PenReach() > 0)
-        AddStrokePoint(&LineStroke, x, y);
-    else
-        PlotPenPoint(x, y);
-}
-
 // Steps k = 0..steps along the major axis (the one with the larger
 // difference); the minor coordinate is the exact line rounded to the
 // nearest cell, a tie rounding away from the start. Only the steps whose
@@ -63,9 +54,9 @@ static void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool withE
         int64_t major = major1 + k * majorStep;
         int64_t minor = minor1 + offset * minorStep;
         if (xMajor)
-            LinePoint(major, minor);
+            AddPenPoint(&LineStroke, major, minor);
         else
-            LinePoint(minor, major);
+            AddPenPoint(&LineStroke, minor, major);
     }
 }
 

@@ -77,8 +77,7 @@ void EndShape()
         DrawState.repaintWanted = 1;
 }
 
-// Writes the shape's byte into cell (x, y) if it lies in the Field.
-static void PlotCell(int64_t x, int64_t y)
+void PlotCell(int64_t x, int64_t y)
 {
     if (x < 0 || x >= FieldWidth || y < 0 || y >= FieldHeight)
         return;
@@ -104,22 +103,6 @@ void FillCells(int64_t left, int64_t top, int64_t right, int64_t bottom)
         bottom = FieldHeight - 1;
     for (int64_t y = top; y <= bottom; y++)
         FillSpan(y, left, right);
-}
-
-void PlotPenPoint(int64_t x, int64_t y)
-{
-    if (Shape.width <= 1) {
-        PlotCell(x, y);
-        return;
-    }
-    int reach = Shape.reach;
-    if (x + reach < 0 || x - reach >= FieldWidth || y + reach < 0 || y - reach >= FieldHeight)
-        return;
-    for (int dy = -reach; dy <= reach; dy++) {
-        int row = dy + reach;
-        if (Shape.spanLeft[row] <= Shape.spanRight[row])
-            FillSpan(y + dy, x + Shape.spanLeft[row], x + Shape.spanRight[row]);
-    }
 }
 
 void PenDiscRow(int dy, int *left, int *right)
@@ -153,13 +136,9 @@ void PlotPenRun(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     y1 = ClampToReach(y1, FieldHeight);
     // A wide pen's run is one stroke; only while a run is drawn.
     static PenStrokeRecord run;
-    bool wide = PenReach() > 0;
     StartStroke(&run);
     for (int64_t x = x0, y = y0;; x += stepX, y += stepY) {
-        if (wide)
-            AddStrokePoint(&run, x, y);
-        else
-            PlotPenPoint(x, y);
+        AddPenPoint(&run, x, y);
         if (x == x1 && y == y1)
             break;
     }

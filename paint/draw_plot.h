@@ -31,11 +31,12 @@ int PenWidthInUse();
 // How far a pen stamp reaches from its centre, in cells.
 int PenReach();
 
-// One point of a pen stroke: the cell, or the disc of a wide pen centred
-// on it (an even width takes the extra row above and column left).
-void PlotPenPoint(int64_t x, int64_t y);
+// Writes the shape's byte into cell (x, y) when it lies in the Field: a
+// point of the one-cell pen. A wider pen draws strokes (draw_stroke.h).
+void PlotCell(int64_t x, int64_t y);
 // Row dy (-PenReach()..PenReach()) of the wide pen's disc: the cells
-// dx = *left..*right around its centre, none when *left > *right.
+// dx = *left..*right around its centre, none when *left > *right (an
+// even width takes the extra row above and column left).
 void PenDiscRow(int dy, int *left, int *right);
 // Pen points along a horizontal or vertical run, both ends included.
 void PlotPenRun(int64_t x0, int64_t y0, int64_t x1, int64_t y1);

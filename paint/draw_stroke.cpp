@@ -61,6 +61,14 @@ void AddStrokePoint(PenStrokeRecord *stroke, int64_t x, int64_t y)
         stroke->rowRight[i] = column;
 }
 
+void AddPenPoint(PenStrokeRecord *stroke, int64_t x, int64_t y)
+{
+    if (PenReach() > 0)
+        AddStrokePoint(stroke, x, y);
+    else
+        PlotCell(x, y);
+}
+
 // The disc's rows from the bottom up (index k: disc row reach - k),
 // with the right side negated so that both sides are minimums: the exact
 // columns, and bounds from the round disc the rows are made from, which

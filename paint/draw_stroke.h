@@ -28,5 +28,8 @@ void StartStroke(PenStrokeRecord *stroke);
 // and the rows must run one way only: then each row of the stroke is one
 // unbroken span, which FillStroke relies on.
 void AddStrokePoint(PenStrokeRecord *stroke, int64_t x, int64_t y);
+// A point of a pen line: the one-cell pen writes its cell at once, a
+// wider pen adds the point to the stroke.
+void AddPenPoint(PenStrokeRecord *stroke, int64_t x, int64_t y);
 // Writes the cells of the pen discs at every point added, one span a row.
 void FillStroke(const PenStrokeRecord *stroke);

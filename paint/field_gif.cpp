@@ -143,8 +143,7 @@ static bool WritePicture(PictureRect r, int transparent, int delayCs, bool ownCo
     GraphicsControlBlock control = {};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = delayCs < GifMinDelayCs ? GifMinDelayCs
-                      : delayCs > GifMaxDelayCs ? GifMaxDelayCs : delayCs;
+    control.DelayTime = GifDelayInRange(delayCs);
     control.TransparentColor = transparent;
     GifByteType extension[GifGraphicsControlSize];
     EGifGCBToExtension(&control, extension);

@@ -16,6 +16,9 @@ enum {
 // A picture's delay for ms milliseconds: hundredths of a second, rounded,
 // within GifMinDelayCs to GifMaxDelayCs.
 int GifDelayOfMs(long long ms);
+// A delay of cs hundredths of a second brought within GifMinDelayCs to
+// GifMaxDelayCs.
+int GifDelayInRange(long long cs);
 
 // The animation being written; one at a time. Zero at start; filled by
 // BeginFieldGif, cleared by EndFieldGif; lives to exit.
@@ -33,9 +36,9 @@ bool BeginFieldGif(FILE *file);
 
 // Adds one picture of the cells (FieldCells bytes in Field order) in the
 // colours (256 colour values) to be shown for delayCs hundredths of a
-// second (raised to GifMinDelayCs, cut to GifMaxDelayCs). The first picture's colours become the
-// file's colour table; a picture in other colours carries its own. False
-// when a write failed, now or before.
+// second (brought into range by GifDelayInRange). The first picture's
+// colours become the file's colour table; a picture in other colours
+// carries its own. False when a write failed, now or before.
 bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int delayCs);
 
 // Completes the file (its trailer). True when every write succeeded.

@@ -6,10 +6,14 @@ enum { MsPerCentisecond = 10 };
 
 FieldGifRecord FieldGif;
 
-int GifDelayOfMs(long long ms)
+int GifDelayInRange(long long cs)
 {
-    long long cs = (ms + MsPerCentisecond / 2) / MsPerCentisecond;
     if (cs < GifMinDelayCs)
         return GifMinDelayCs;
     return cs > GifMaxDelayCs ? GifMaxDelayCs : (int)cs;
+}
+
+int GifDelayOfMs(long long ms)
+{
+    return GifDelayInRange((ms + MsPerCentisecond / 2) / MsPerCentisecond);
 }

@@ -3,22 +3,23 @@
 #include "scene/colors.h"
 
 // Defaults: black background, sand-coloured walls, two cyan shades for
-// grain group 1 and two reds for group 2.
-static const ColorValue DefaultColorSet[ColorSetSize] = {
-    0x000000,  // background
-    0x40A0C8,  // wall: red 200, green 160, blue 64
-    0xDCF000,  // sand 1 A: 0, 240, 220
-    0xC8A000,  // sand 1 B: 0, 160, 200
-    0x0000FF,  // sand 2 A: 255, 0, 0
-    0x0000A0   // sand 2 B: 160, 0, 0
-};
+// grain group 1 and two reds for group 2. Written once for both the start
+// values and ResetColors.
+#define DEFAULT_COLOR_SET {                             \
+    0x000000,  /* background */                         \
+    0x40A0C8,  /* wall: red 200, green 160, blue 64 */  \
+    0xDCF000,  /* sand 1 A: 0, 240, 220 */              \
+    0xC8A000,  /* sand 1 B: 0, 160, 200 */              \
+    0x0000FF,  /* sand 2 A: 255, 0, 0 */                \
+    0x0000A0   /* sand 2 B: 160, 0, 0 */                \
+}
 
-// Defaults at program start (the values of DefaultColorSet, which
-// ResetColors copies back); changed by script colour commands and by
-// loading a scene without a background picture; survives new scenes.
-ColorValue ColorSet[ColorSetSize] = {
-    0x000000, 0x40A0C8, 0xDCF000, 0xC8A000, 0x0000FF, 0x0000A0
-};
+static const ColorValue DefaultColorSet[ColorSetSize] = DEFAULT_COLOR_SET;
+
+// The defaults at program start, which ResetColors puts back; changed by
+// script colour commands and by loading a scene without a background
+// picture; survives new scenes.
+ColorValue ColorSet[ColorSetSize] = DEFAULT_COLOR_SET;
 
 // Zero at start; replaced whole by LoadBackground and by loading a scene
 // with a background picture; survives everything else.

@@ -39,7 +39,8 @@ static const char SceneHeaderText[SceneHeaderSize + 1] = "VORL3  V3.0    ";
 static const char BackgroundMarker = 'B';
 
 // The current scene file; "Default.vorl" at start. Set by AppMain from the
-// command line, by a dropped file that loads and by vorl-sim; lives to exit.
+// command line, by a dropped file that loads and by vorl-sim; emptied at
+// start-up when the named file is no scene file; lives to exit.
 char SceneFileName[SceneNameSize] = DEFAULT_SCENE_FILE_NAME;
 
 bool SetSceneFileName(const char *name)
@@ -114,8 +115,9 @@ static int GrainsOffset(int background)
 
 static size_t BuildSceneImage(uint8_t *b, int count)
 {
+    int background = BackgroundFlag == 1;
     memcpy(b, SceneHeaderText, SceneHeaderSize);
-    if (BackgroundFlag == 1)
+    if (background)
         b[SceneMarkerOffset] = BackgroundMarker;
     b[SceneSizesOffset] = (uint8_t)(Settings.eraserSize * (1 << SizeBits) + Settings.penSize);
     PutInt16(b + SceneWidthOffset, FieldWidth);
@@ -124,7 +126,6 @@ static size_t BuildSceneImage(uint8_t *b, int count)
     PutInt16(b + SceneSand1Offset, Settings.sandKind1);
     PutInt16(b + SceneSand2Offset, Settings.sandKind2);
     PutInt16(b + SceneSpeedOffset, Settings.speed);
-    int background = BackgroundFlag == 1;
     const ColorValue *colors = background ? PaletteColors : ColorSet;
     int colorCount = ColorSectionBytes(background) / SceneColorBytes;
     for (int i = 0; i < colorCount; i++)

@@ -172,4 +172,17 @@ TEST(GifDelay, FollowsTheMillisecondsWithinTheFilesLimits)
         EXPECT_EQ(GifDelayOfMs(c.ms), c.cs) << c.ms << " ms";
 }
 
+// What a picture asks for is kept when the file can show it, else the
+// nearest delay it can.
+TEST(GifDelay, HundredthsAreBroughtIntoRange)
+{
+    const struct {
+        long long asked;
+        int cs;
+    } cases[] = {{-5, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {65535, 65535},
+                 {65536, 65535}, {1LL << 40, 65535}};
+    for (const auto &c : cases)
+        EXPECT_EQ(GifDelayInRange(c.asked), c.cs) << c.asked << " cs";
+}
+
 }  // namespace
