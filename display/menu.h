@@ -44,7 +44,8 @@ void MenuAppendSeparator(MenuHandle menu);
 void MenuAppendPopup(MenuHandle menu, MenuHandle popup, const char *text);
 
 // By command id, searching the popups too. Unknown ids change nothing.
-// Called by the menu commands and by MarkSettings (start-up, LoadScene).
+// Called by the menu commands and by MarkSettingsOf (start-up, and around a
+// scene that loads or comes back by undo).
 void MenuCheckItem(MenuHandle menu, int id, bool checked);
 bool MenuItemChecked(MenuHandle menu, int id);
 

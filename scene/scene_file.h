@@ -47,8 +47,9 @@ int LoadScene();
 // exactly what SaveScene would write into image (SceneImageMaxSize bytes)
 // and returns their count, 0 when the scene cannot be written (a grain
 // count out of range). LoadSceneImage takes such bytes as LoadScene takes
-// a file: checked whole first, then settings, colours, cells, grains,
-// palette and check marks; 1 when loaded, 0 when refused.
+// a file: checked whole first, then settings, colours, cells, grains and
+// palette (the application moves the menu's check marks); 1 when loaded,
+// 0 when refused.
 size_t StoreSceneImage(uint8_t *image);
 int LoadSceneImage(const uint8_t *image, size_t length);
 
