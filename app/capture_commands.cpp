@@ -13,8 +13,10 @@ bool CarryOutCaptureCommand(int32_t command)
     case CmdUndo:
     case CmdRedo:
         // Shown at once, as "Clear" is, also while the sand stands still.
-        if (command == CmdUndo ? UndoStep() : RedoStep())
+        if (command == CmdUndo ? UndoStep() : RedoStep()) {
             PresentSurface();
+            AfterFramePresented();
+        }
         return true;
     case CmdScreenshot:
         TakeScreenshot();

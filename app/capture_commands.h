@@ -7,6 +7,7 @@
 // which OnSysCommand then handles itself.
 bool CarryOutCaptureCommand(int32_t command);
 
-// What follows each present of the frame cycle: the recording's next
-// picture, and a title note that has had its time taken down.
+// What follows each present (the frame cycle's, the stopped cycle's, and
+// those of "Clear", "Undo" and "Redo"): the recording's next picture, and
+// a title note that has had its time taken down.
 void AfterFramePresented();

@@ -10,8 +10,6 @@
 #include "scene/scene_file.h"
 #include "app/frames.h"
 
-enum { StartSpeed = 4 };  // "No wait", the speed's start value
-
 PlayRecord Play = {StartSpeed, 0};
 
 static int ZoomItems()

@@ -147,6 +147,7 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
         RecordUndoStep();
         BuildNewScene();
         PresentSurface();
+        AfterFramePresented();
         return 0;
     case CmdDrawingOn:
         Settings.drawingEnabled = 1 - Settings.drawingEnabled;

@@ -2,13 +2,6 @@
 #include "scene/settings.h"
 #include "sim/motion_rules.h"
 
-// Start values. Sizes and speeds are the indexes of their menu items.
-enum {
-    StartPenSize = 1,     // "Normal"
-    StartEraserSize = 2,  // "Big"
-    StartSpeed = 4        // "No wait"
-};
-
 SettingsRecord Settings;
 
 void ResetSettings()

@@ -5,6 +5,13 @@
 
 enum { SpeedCount = 10 };  // 0-4 from the menu, 5-9 only from scene files
 
+// Start values. Sizes and speeds are the indexes of their menu items.
+enum {
+    StartPenSize = 1,     // "Normal"
+    StartEraserSize = 2,  // "Big"
+    StartSpeed = 4        // "No wait"
+};
+
 struct SettingsRecord {
     int32_t drawingEnabled;  // 0 off, 1 on; never stored in a scene file
     int32_t penSize;         // 0 "Thin", 1 "Normal", 2 "Thick"

@@ -217,6 +217,28 @@ TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShown)
     }
 }
 
+// While the sand stands still, what "Undo", "Redo" and "Clear" show at
+// once are presented pictures too, and the recording holds them.
+TEST_F(CaptureFileTest, PicturesShownAtOnceWhileStoppedAreRecorded)
+{
+    Command(CmdSpeedBase + 0);  // "Stop"
+    Stroke(WM_LBUTTONDOWN, 50, 200, 300);
+    Command(CmdRecordGif);
+    ASSERT_EQ(GifRecording.active, 1);
+    std::string name = OnlyFile(GifName);
+    std::vector<std::vector<uint32_t>> shown{ShownField()};
+    for (int command : {CmdUndo, CmdRedo, CmdClear}) {
+        Command(command);
+        shown.push_back(LastBlit());
+    }
+    Command(CmdRecordGif);
+    DecodedGif gif = DecodeGif(name.c_str());
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.pictures.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); i++)
+        EXPECT_TRUE(gif.pictures[i] == shown[i]) << "picture " << i;
+}
+
 // A screenshot during a recording: its note for two seconds, then the
 // recording's mark again.
 TEST_F(CaptureFileTest, ANoteGivesWayToTheRecordingsMark)
