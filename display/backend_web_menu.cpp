@@ -61,6 +61,28 @@ static void AppendString(const char *text)
     Append("\"");
 }
 
+// The name shown beside an item for its key, for the keys the page takes
+// from the browser; null for none and for the keys it leaves to the
+// browser (Ctrl+Plus, Ctrl+Minus, F12), which the page never sees.
+static const char *PageKeyName(uint32_t keyParam)
+{
+    static const struct {
+        uint32_t keyParam;
+        const char *name;
+    } Names[] = {
+        {VK_SPACE, "Space"},
+        {VK_OEM_PERIOD, "."},
+        {'Z' | KeyControl, "Ctrl+Z"},
+        {'Y' | KeyControl, "Ctrl+Y"},
+        {'S' | KeyControl, "Ctrl+S"},
+    };
+    for (const auto &n : Names) {
+        if (n.keyParam == keyParam)
+            return n.name;
+    }
+    return nullptr;
+}
+
 // The items of menu as a JSON array. A window has no minimising here: its
 // item stays, greyed, so that the keyboard path through the menu is the
 // window's. The depth bound keeps a menu inside itself from looping.
@@ -84,6 +106,11 @@ static void AppendMenu(MenuHandle menu, int depth)
             } else {
                 Append(",\"id\":%d,\"checked\":%s,\"grey\":%s", item.id, item.checked ? "true" : "false",
                        item.id == SC_MINIMIZE ? "true" : "false");
+                const char *key = PageKeyName(item.shortcut);
+                if (key) {
+                    Append(",\"key\":");
+                    AppendString(key);
+                }
             }
             Append("}");
         }

@@ -224,7 +224,7 @@ var VorlPage = (function () {
           row.innerHTML = '<span class="check"></span><span class="text"></span><span class="arrow"></span>';
           row.children[0].textContent = item.checked ? '\u2713' : '';
           row.children[1].textContent = item.text;
-          row.children[2].textContent = item.items ? '\u25B8' : '';
+          row.children[2].textContent = item.items ? '\u25B8' : (item.key || '');
           row.addEventListener('mouseenter', function () {
             if (item.items)
               openSubmenu(depth, index, false);
