@@ -13,10 +13,8 @@ bool CarryOutCaptureCommand(int32_t command)
     case CmdUndo:
     case CmdRedo:
         // Shown at once, as "Clear" is, also while the sand stands still.
-        if (command == CmdUndo ? UndoStep() : RedoStep()) {
-            PresentSurface();
-            AfterFramePresented();
-        }
+        if (command == CmdUndo ? UndoStep() : RedoStep())
+            PresentFrame();
         return true;
     case CmdScreenshot:
         TakeScreenshot();
@@ -33,4 +31,10 @@ void AfterFramePresented()
 {
     RecordPresentedFrame();
     ExpireTitleNote();
+}
+
+void PresentFrame()
+{
+    PresentSurface();
+    AfterFramePresented();
 }

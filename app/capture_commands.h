@@ -7,7 +7,11 @@
 // which OnSysCommand then handles itself.
 bool CarryOutCaptureCommand(int32_t command);
 
-// What follows each present (the frame cycle's, the stopped cycle's, and
-// those of "Clear", "Undo" and "Redo"): the recording's next picture, and
-// a title note that has had its time taken down.
+// What follows each present: the recording's next picture, and a title
+// note that has had its time taken down.
 void AfterFramePresented();
+
+// Presents the Field and does what follows each present. Every present of
+// the running program but the first goes through it: the frame cycle's,
+// the stopped cycle's, and those of "Clear", "Undo" and "Redo".
+void PresentFrame();

@@ -35,8 +35,7 @@ bool HoldWhileStopped()
             return true;
         }
         if (WindowState.fieldChanged) {
-            PresentSurface();
-            AfterFramePresented();
+            PresentFrame();
         }
         WaitForEvents(StopHoldMs);
         ExpireTitleNote();
@@ -54,8 +53,7 @@ void RunFrames()
     for (;;) {
         RunSimulationFrame(true);
         PumpEvents();
-        PresentSurface();
-        AfterFramePresented();
+        PresentFrame();
         // A single step leaves the frame tick alone: the wait after the
         // stop still counts from the last wait of the running cycle.
         if (HoldWhileStopped())

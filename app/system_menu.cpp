@@ -146,8 +146,7 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
     case CmdClear:
         RecordUndoStep();
         BuildNewScene();
-        PresentSurface();
-        AfterFramePresented();
+        PresentFrame();
         return 0;
     case CmdDrawingOn:
         Settings.drawingEnabled = 1 - Settings.drawingEnabled;
