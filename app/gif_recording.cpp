@@ -6,6 +6,7 @@
 #include "app/title_note.h"
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
+#include "paint/picture_file.h"
 #include "paint/palette.h"
 #include "sim/field.h"
 #include "app/frames.h"
@@ -23,9 +24,7 @@ static bool AddPicture()
 static void FinishRecording(const char *why)
 {
     int pictures = FieldGif.pictures;
-    bool whole = EndFieldGif();
-    if (fclose(GifRecording.file) != 0)
-        whole = false;
+    bool whole = ClosePictureFile(GifRecording.file, EndFieldGif());
     GifRecording.active = 0;
     GifRecording.file = nullptr;
     // The title's change may set errno: the failure's reason is kept first.

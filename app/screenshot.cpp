@@ -6,6 +6,7 @@
 #include "app/capture_file.h"
 #include "app/title_note.h"
 #include "paint/field_png.h"
+#include "paint/picture_file.h"
 
 void TakeScreenshot()
 {
@@ -17,11 +18,7 @@ void TakeScreenshot()
     FILE *file = CreateCaptureFile(time(nullptr), "png", name, sizeof name);
     bool done = file != nullptr;
     if (file) {
-        done = WriteFieldPng(file);
-        if (fflush(file) != 0 || ferror(file))
-            done = false;
-        if (fclose(file) != 0)
-            done = false;
+        done = ClosePictureFile(file, WriteFieldPng(file));
         // The file was made here a moment ago: removing it loses nothing.
         if (!done)
             unlink(name);

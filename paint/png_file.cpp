@@ -1,10 +1,7 @@
 // A PNG writer over libpng.
 #include "paint/png_file.h"
-#include <cerrno>
-#include <fcntl.h>
+#include "paint/picture_file.h"
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // State for one write: libpng may jump back out of any of its calls.
 static png_structp PngWriter;
@@ -36,45 +33,12 @@ bool WritePng(FILE *file, int width, int height, int channels, PngRowFiller fill
     return done;
 }
 
-// Opens name for writing a new picture: made when missing, emptied when
-// it is a regular file. Anything else (a FIFO, which would block the open,
-// a device, a folder) is refused untouched, with errno EINVAL, so that a
-// failed write never removes it.
-static FILE *OpenPictureFile(const char *name)
-{
-    int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == ENXIO)
-            errno = EINVAL;  // a FIFO that nothing reads
-        return nullptr;
-    }
-    struct stat entry;
-    if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    FILE *file = nullptr;
-    if (ftruncate(fd, 0) == 0)
-        file = fdopen(fd, "wb");
-    if (!file) {
-        int savedErrno = errno;
-        close(fd);
-        errno = savedErrno;
-    }
-    return file;
-}
-
 bool WritePngFile(const char *name, int width, int height, int channels, PngRowFiller fill)
 {
     FILE *file = OpenPictureFile(name);
     if (!file)
         return false;
-    bool done = WritePng(file, width, height, channels, fill);
-    if (fflush(file) != 0 || ferror(file))
-        done = false;
-    if (fclose(file) != 0)
-        done = false;
+    bool done = ClosePictureFile(file, WritePng(file, width, height, channels, fill));
     if (!done)
         remove(name);
     return done;

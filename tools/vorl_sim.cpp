@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
+#include "paint/picture_file.h"
 #include "display/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
@@ -192,6 +193,12 @@ static void StartUp()
         Settings.speed = (int16_t)Options.speed;
 }
 
+// Why a picture file could not be written, from errno.
+static const char *WriteError()
+{
+    return errno == EINVAL ? "not a regular file" : strerror(errno);
+}
+
 // The animation of --gif; open from before the first frame to the end.
 static FILE *GifFile;
 static bool GifCreated;  // the file is ours to remove when it fails
@@ -205,11 +212,12 @@ static bool GifCreated;  // the file is ours to remove when it fails
             EndFieldGif();
         fclose(GifFile);
     }
-    // Only a plain file made here is removed, never a device or a folder.
-    struct stat entry;
-    if (GifCreated && stat(Options.gif, &entry) == 0 && S_ISREG(entry.st_mode))
+    // Only a regular file is ever opened, so removing it never takes a
+    // device or a folder.
+    if (GifCreated)
         remove(Options.gif);
-    Fail(Options.gif, "cannot write the animation", savedErrno ? strerror(savedErrno) : "");
+    errno = savedErrno;
+    Fail(Options.gif, "cannot write the animation", savedErrno ? WriteError() : "");
 }
 
 // One picture of the field as shown, lasting K frames at the speed's delay.
@@ -223,7 +231,7 @@ static void AddGifPicture()
 static void StartGif()
 {
     errno = 0;
-    GifFile = fopen(Options.gif, "wb");
+    GifFile = OpenPictureFile(Options.gif);
     GifCreated = GifFile != nullptr;
     if (!GifFile || !BeginFieldGif(GifFile))
         FailGif();
@@ -233,12 +241,7 @@ static void StartGif()
 static void FinishGif()
 {
     errno = 0;
-    bool whole = EndFieldGif();
-    if (fflush(GifFile) != 0 || ferror(GifFile))
-        whole = false;
-    if (fclose(GifFile) != 0)
-        whole = false;
-    if (!whole) {
+    if (!ClosePictureFile(GifFile, EndFieldGif())) {
         GifFile = nullptr;
         FailGif();
     }
@@ -299,6 +302,6 @@ int main(int argc, char **argv)
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
     if (Options.png && !WriteFieldPngFile(Options.png))
-        Fail(Options.png, "cannot write the picture", errno == EINVAL ? "not a regular file" : strerror(errno));
+        Fail(Options.png, "cannot write the picture", WriteError());
     return 0;
 }

@@ -153,6 +153,9 @@ for kind in $kinds; do
     [ -f "$node" ] && fail "$kind save target replaced by a regular file"
     expect_exit 1 "$kind picture target refused" timeout 10 "$sim" --frames 0 --png "$node"
     grep -q "$node: cannot write the picture: not a regular file" err.txt || fail "$kind picture: $(cat err.txt)"
+    expect_exit 1 "$kind animation target refused" timeout 10 "$sim" --frames 0 --gif "$node"
+    grep -q "$node: cannot write the animation: not a regular file" err.txt || fail "$kind animation: $(cat err.txt)"
+    [ -e "$node" ] && [ ! -f "$node" ] || fail "$kind animation target removed or replaced"
     [ -e "$node" ] && [ ! -f "$node" ] || fail "$kind picture target removed or replaced"
 done
 expect_exit 0 "FIFO script and picture skipped" timeout 10 "$sim" --save bare.vorl
