@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include "scene/settings.h"
-#include "app/undo.h"
+#include "app/commands/undo.h"
 #include "paint/field_gif.h"
 #include "paint/palette.h"
 #include "scene/colors.h"
 #include "scene/scene_file.h"
-#include "app/frames.h"
-#include "app/gate.h"
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"

@@ -4,8 +4,8 @@
 #include <ctime>
 #include "scene/settings.h"
 #include "paint/palette.h"
-#include "app/frames.h"
-#include "app/gate.h"
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"

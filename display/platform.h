@@ -1,7 +1,7 @@
 // The platform interface: everything the program needs from the window
-// system, met by one backend chosen at link time. backend_fltk.cpp serves
-// the real program, backend_web.cpp the page in a browser, and
-// backend_headless.cpp the tests and vorl-sim. Nothing outside display/
+// system, met by one backend chosen at link time, each in its own folder:
+// display/fltk/ serves the real program, display/web/ the page in a
+// browser, and display/headless/ the tests and vorl-sim. Nothing outside display/
 // knows which one runs; besides display/, only WinMain, AppMain's start-up
 // and the mouse handlers in app/ call these functions.
 #pragma once

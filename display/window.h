@@ -22,7 +22,7 @@ extern WindowStateRecord WindowState;
 void PresentSurface();
 
 // Gives the window a new title; nothing once the window is gone. Called
-// by the application's title notes (app/title_note.h).
+// by the title notes (display/title_note.h).
 void SetWindowTitle(const char *title);
 
 // A handler changed the Field outside the frame's own step. While the

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "paint/draw.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "scene/colors.h"
 #include "sim/motion_rules.h"
 

@@ -28,3 +28,8 @@ extern SettingsRecord Settings;
 
 // 1, 1, 2, 4, 3, 0.
 void ResetSettings();
+
+// Milliseconds between frames for a speed; 0 for "Stop" and "No wait".
+// The frame cycle waits this long after each frame, and a recording's
+// pictures last as long.
+int FrameDelay(int speed);

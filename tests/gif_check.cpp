@@ -4,7 +4,7 @@
 // every pixel agree; 1 with the first difference on standard error.
 #include <cstdio>
 #include "paint/draw.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "tests/paint/gif_decode.h"
 #include "scene/colors.h"

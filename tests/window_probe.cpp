@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include "app/win_main.h"
-#include "app/app_main.h"
+#include "app/start/win_main.h"
+#include "app/start/app_main.h"
 #include "scene/settings.h"
 #include "display/messages.h"
 #include "paint/palette.h"
@@ -23,8 +23,8 @@
 #include "paint/draw.h"
 #include "display/zoom.h"
 #include "sim/field.h"
-#include "app/frames.h"
-#include "app/gate.h"
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"

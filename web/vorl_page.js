@@ -10,7 +10,7 @@ var Module = {
 };
 
 var VorlPage = (function () {
-  // Event kinds, as display/backend_web.cpp numbers them.
+  // Event kinds, as display/web/web_window.cpp numbers them.
   var ButtonDown = 1, ButtonUp = 2, Move = 3, MenuKey = 4, MenuMouse = 5,
     Key = 6, Char = 7, Focus = 8, Drop = 9, Download = 10;
   var HeldShift = 0x100, HeldControl = 0x200;

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#include "app/gif_recording.h"
-#include "app/mouse_draw.h"
+#include "app/capture/gif_recording.h"
+#include "app/commands/mouse_draw.h"
 #include "scene/settings.h"
-#include "app/play_commands.h"
-#include "display/headless.h"
+#include "app/commands/play_commands.h"
+#include "display/headless/headless.h"
 #include "display/menu.h"
 #include "display/messages.h"
 #include "display/zoom.h"
@@ -21,7 +21,7 @@
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
-#include "app/frames.h"
+#include "app/cycle/frames.h"
 
 class AppTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include <png.h>
 #include <regex>
 #include <sys/stat.h>
-#include "app/capture_file.h"
+#include "app/capture/capture_file.h"
 #include "paint/field_gif.h"
 #include "tests/paint/gif_decode.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "app/command_line.h"
+#include "app/start/command_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A desktop start: where the data folder is, the file to open kept at its
 // own place, and the data folder made and entered.
-#include "app/command_line.h"
-#include "app/data_folder.h"
+#include "app/start/command_line.h"
+#include "app/start/data_folder.h"
 #include "tests/app/arguments_fixture.h"
 #include <gtest/gtest.h>
 #include <cstdio>

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 #include "scene/settings.h"
-#include "app/frames.h"
-#include "app/gate.h"
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "tests/sim/sim_fixture.h"

@@ -3,8 +3,8 @@
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include "tests/display/display_fixture.h"
-#include "app/frames.h"
-#include "app/gate.h"
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "paint/palette.h"
 #include "sim/field.h"
-#include "app/gate.h"
+#include "app/cycle/gate.h"
 #include "sim/random.h"
 #include "tests/sim/sim_fixture.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 #include "paint/palette.h"
 #include "sim/field.h"
-#include "app/gate.h"
+#include "app/cycle/gate.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"

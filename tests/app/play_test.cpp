@@ -2,12 +2,12 @@
 // "Step one frame", "Save now", the zoom and its menu, and the stopped
 // cycle's present of what the player changed.
 #include "app_fixture.h"
-#include "app/win_main.h"
-#include "app/app_main.h"
-#include "app/command_line.h"
-#include "app/menu_ids.h"
-#include "app/shortcuts.h"
-#include "app/system_menu.h"
+#include "app/start/win_main.h"
+#include "app/start/app_main.h"
+#include "app/start/command_line.h"
+#include "app/commands/menu_ids.h"
+#include "app/commands/shortcuts.h"
+#include "app/commands/system_menu.h"
 #include "display/drop.h"
 #include "paint/palette.h"
 #include "display/window.h"

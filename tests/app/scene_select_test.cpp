@@ -3,9 +3,10 @@
 // mean to be written.
 #include "app_fixture.h"
 #include "tests/app/arguments_fixture.h"
-#include "app/button_face.h"
-#include "app/scene_save.h"
-#include "app/scene_select.h"
+#include "app/commands/button_face.h"
+#include "app/scenes/scene_save.h"
+#include "app/commands/scene_commands.h"
+#include "app/scenes/scene_select.h"
 #include "display/drop.h"
 #include <fstream>
 #include <sstream>

@@ -2,7 +2,7 @@
 // (the web page being left) or offers the scene as a download.
 #include "app_fixture.h"
 #include <sys/stat.h>
-#include "app/session_answers.h"
+#include "app/scenes/session_answers.h"
 #include "display/session.h"
 
 namespace {

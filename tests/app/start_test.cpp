@@ -1,9 +1,9 @@
 // Start-up on the headless platform: what StartUp leaves behind, where the
 // order of its steps can be seen, and a whole run ended by the close box.
-#include "app/win_main.h"
+#include "app/start/win_main.h"
 #include "app_fixture.h"
-#include "app/app_main.h"
-#include "app/button_face.h"
+#include "app/start/app_main.h"
+#include "app/commands/button_face.h"
 #include "paint/draw.h"
 #include "display/drop.h"
 #include "paint/palette.h"

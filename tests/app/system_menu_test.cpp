@@ -1,10 +1,12 @@
 // The system menu: the items BuildSystemMenu adds, the commands
 // OnSysCommand carries out with their check marks, and the About box.
 #include "app_fixture.h"
-#include "app/scene_select.h"
-#include "app/button_face.h"
-#include "app/menu_ids.h"
-#include "app/system_menu.h"
+#include "app/scenes/scene_select.h"
+#include "app/commands/button_face.h"
+#include "app/commands/menu_ids.h"
+#include "app/commands/about_box.h"
+#include "app/commands/scene_commands.h"
+#include "app/commands/system_menu.h"
 #include "display/platform.h"
 #include "res/resources.h"
 #include "scene/scene_file.h"

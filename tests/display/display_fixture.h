@@ -1,7 +1,7 @@
 // A fresh platform layer on the headless backend for each test.
 #pragma once
 #include <gtest/gtest.h>
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "display/menu.h"
 #include "display/messages.h"
 #include "display/platform.h"

@@ -1,5 +1,5 @@
 #include <cstring>
-#include "app/win_main.h"
+#include "app/start/win_main.h"
 #include "paint/palette.h"
 #include "display_fixture.h"
 #include "sim/field.h"

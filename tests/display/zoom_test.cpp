@@ -1,6 +1,6 @@
 // The zoom: which one fits a screen, and window pixels to cells.
 #include <gtest/gtest.h>
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "display/messages.h"
 #include "display/zoom.h"
 

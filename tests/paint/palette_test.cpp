@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "paint/draw.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "display/messages.h"
 #include "paint/palette.h"
 #include "display/palette_messages.h"

@@ -1,5 +1,5 @@
 #include "tests/scene/scene_fixture.h"
-#include "app/scene_select.h"
+#include "app/scenes/scene_select.h"
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>

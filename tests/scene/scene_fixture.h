@@ -12,11 +12,13 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "app/menu_ids.h"
+#include "app/commands/menu_ids.h"
 #include "scene/settings.h"
-#include "app/system_menu.h"
+#include "app/commands/scene_commands.h"
+#include "app/commands/setting_commands.h"
+#include "app/commands/system_menu.h"
 #include "paint/draw.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "display/menu.h"
 #include "paint/palette.h"
 #include "scene/colors.h"

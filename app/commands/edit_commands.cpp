@@ -1,0 +1,25 @@
+// "Clear", "Undo" and "Redo": each shown at once, also while the sand
+// stands still.
+#include "app/commands/edit_commands.h"
+#include "app/commands/menu_ids.h"
+#include "app/commands/undo.h"
+#include "app/cycle/present.h"
+#include "scene/new_scene.h"
+
+bool RunEditCommand(int32_t command)
+{
+    switch (command) {
+    case CmdClear:
+        RecordUndoStep();
+        BuildNewScene();
+        PresentFrame();
+        return true;
+    case CmdUndo:
+    case CmdRedo:
+        if (command == CmdUndo ? UndoStep() : RedoStep())
+            PresentFrame();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,7 @@
+// The commands that change the scene as a whole: "Clear", "Undo" and
+// "Redo".
+#pragma once
+#include <cstdint>
+
+// Carries out command when it is one of the three; false for any other.
+bool RunEditCommand(int32_t command);

@@ -1,0 +1,71 @@
+// A dropped scene file and closing the window: both save the scene first
+// and ask the player when that fails.
+#include "app/commands/scene_commands.h"
+#include <cstring>
+#include "app/capture/gif_recording.h"
+#include "app/commands/button_face.h"
+#include "app/commands/play_commands.h"
+#include "app/commands/setting_commands.h"
+#include "app/commands/undo.h"
+#include "app/scenes/scene_save.h"
+#include "display/drop.h"
+#include "display/window.h"
+#include "scene/scene_file.h"
+
+static const char CloseQuestion[] = "Close anyway? The scene will be lost.";
+static const char DropQuestion[] = "Open the dropped file anyway? The scene will be lost.";
+
+int LoadSceneAndMarks()
+{
+    SettingsRecord before = Settings;
+    if (!LoadScene())
+        return 0;
+    MoveSettingMarks(before);
+    return 1;
+}
+
+int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
+{
+    uint32_t drop = wParam;
+    // Only the first file counts. A name that does not fit is refused
+    // before anything is saved: cut, it would name another file.
+    char droppedName[SceneNameSize];
+    int length = DropFileName(drop, 0, droppedName, sizeof droppedName);
+    if (length < 0 || length >= (int)sizeof droppedName) {
+        DropFinish(drop);
+        return 0;
+    }
+    // A scene that cannot be saved is lost once another one loads: the
+    // player decides first, and "No" leaves everything as it was.
+    if (!SaveSceneOrAsk(DropQuestion)) {
+        DropFinish(drop);
+        return 0;
+    }
+    char previousName[SceneNameSize];
+    memcpy(previousName, SceneFileName, sizeof previousName);
+    // The speed running now is the one Pause brings back after a stopped
+    // scene loads.
+    NoteRunningSpeed();
+    PrepareUndoStep();
+    SetSceneFileName(droppedName);  // fits: its length was checked above
+    bool loaded = LoadSceneAndMarks() == 1;
+    FinishUndoStep(loaded);
+    if (!loaded)
+        memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    // Shown by the next frame, or at once while stopped.
+    NoteFieldChanged();
+    DropFinish(drop);
+    return 0;
+}
+
+int32_t OnClose(WindowHandle, uint32_t, uint32_t, int32_t)
+{
+    // "No" keeps the program running, so that the player can free space
+    // or drop the scene onto another file.
+    if (!SaveSceneOrAsk(CloseQuestion))
+        return 0;
+    StopGifRecording();
+    DestroyWindow();
+    DeleteButtonFaceBrush();
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Undo and redo of the player's actions: each stroke of the pen or the
+// eraser, "Clear", and a dropped scene file that loaded. Undo puts back
+// the whole scene as it was just before the action (cells, grains, the
+// settings and colours a scene file holds, and the scene file name);
+// redo puts back what undo replaced.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "scene/scene_file.h"
+
+enum {
+    UndoSteps = 50,              // undo and redo steps kept, together
+    UndoSlotCount = UndoSteps + 1  // one more for the scene being replaced
+};
+
+// One kept scene: the bytes of its scene file and its file name.
+struct UndoSlotRecord {
+    size_t length;  // 0: slot free
+    char sceneName[SceneNameSize];
+    uint8_t image[SceneImageMaxSize];
+};
+
+// The two stacks as slot numbers. Empty at start; wiped only by
+// ResetUndoHistory (tests); survives "Clear", loaded scenes and its own
+// restores, and lives to exit. At most UndoSteps scenes are kept in all,
+// about 10 MB; the oldest undo step goes first.
+struct UndoHistoryRecord {
+    int undoSlots[UndoSteps];  // a ring: undoFirst is the oldest
+    int undoFirst;
+    int undoCount;
+    int redoSlots[UndoSteps];  // a stack: the last is the next redo
+    int redoCount;
+    int preparedSlot;          // taken by PrepareUndoStep, -1 when none
+    int strokeOpen;            // the next drawing move records a step
+};
+extern UndoHistoryRecord UndoHistory;
+
+// Keeps the scene as it is now, for an action that may not happen (a
+// dropped file that may not load). FinishUndoStep(true) makes it an undo
+// step and forgets the redo steps; FinishUndoStep(false) lets it go.
+void PrepareUndoStep();
+void FinishUndoStep(bool happened);
+
+// PrepareUndoStep and FinishUndoStep(true) at once: "Clear".
+void RecordUndoStep();
+
+// A stroke's button went down. Its step is recorded at its first drawing
+// move, so a stroke that draws nothing costs no step.
+void BeginStrokeUndo();
+void RecordStrokeUndo();
+
+// The "Undo" and "Redo" commands. False when there was nothing to do.
+bool UndoStep();
+bool RedoStep();
+
+// Forgets every step (tests).
+void ResetUndoHistory();

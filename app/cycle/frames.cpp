@@ -1,0 +1,63 @@
+// The frame cycle: the only loop of the running program.
+#include "app/cycle/frames.h"
+#include "app/cycle/gate.h"
+#include "app/cycle/present.h"
+#include "display/messages.h"
+#include "display/title_note.h"
+#include "display/window.h"
+#include "scene/settings.h"
+
+// How long one look at the event queue may sleep while the speed is
+// "Stop". Any event ends the sleep at once; this only bounds it.
+enum { StopHoldMs = 250 };
+
+// Set by the handlers, read and cleared by the cycle.
+FrameCycleRecord FrameCycle;
+
+void RequestFrameStep()
+{
+    FrameCycle.stepsRequested++;
+}
+
+void ResetFrameCycle()
+{
+    FrameCycle = FrameCycleRecord();
+}
+
+// No step and no wait while stopped; the handlers that change the speed or
+// ask for a step run inside this hold. A picture that does not show the
+// player's own stroke, "Clear" or dropped scene is presented here.
+bool HoldWhileStopped()
+{
+    while (Settings.speed == 0) {
+        if (FrameCycle.stepsRequested > 0) {
+            FrameCycle.stepsRequested--;
+            return true;
+        }
+        if (WindowState.fieldChanged) {
+            PresentFrame();
+        }
+        WaitForEvents(StopHoldMs);
+        ExpireTitleNote();
+    }
+    FrameCycle.stepsRequested = 0;
+    return false;
+}
+
+// A speed outside 0-9 cannot come from a scene file (loading refuses it);
+// were one set anyway, the cycle would run without a wait, as at "No
+// wait" (FrameDelay gives 0 for it), and a negative speed would not hold.
+void RunFrames()
+{
+    ResetGateSchedule();
+    for (;;) {
+        RunSimulationFrame(true);
+        PumpEvents();
+        PresentFrame();
+        // A single step leaves the frame tick alone: the wait after the
+        // stop still counts from the last wait of the running cycle.
+        if (HoldWhileStopped())
+            continue;
+        WaitMs(-FrameDelay(Settings.speed));
+    }
+}

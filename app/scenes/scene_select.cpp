@@ -1,0 +1,90 @@
+// Which scene file is the current one at start: the command line chooses
+// it, and a file there that does not load is kept from being saved over.
+#include "app/scenes/scene_select.h"
+#include "display/dialog.h"
+#include "display/text.h"
+#include "res/resources.h"
+#include "scene/keep_aside.h"
+#include "scene/new_scene.h"
+#include "scene/scene_file.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+enum { StartMessageSize = 1024, ReasonSize = 256 };
+
+// Whether the current name came from the command line. Set by
+// ChooseSceneFile; read once at start-up by LoadStartScene.
+static bool NameFromCommandLine;
+
+void ChooseSceneFile(int argc, char **argv)
+{
+    SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
+    NameFromCommandLine = false;
+    if (argc != 2 || argv == nullptr || argv[1] == nullptr)
+        return;
+    // A name that does not fit is refused whole: cut, it would name
+    // another file.
+    if (!SetSceneFileName(argv[1])) {
+        fprintf(stderr, "vorl: the file name is longer than %d characters; using %s\n",
+                SceneNameSize - 1, DEFAULT_SCENE_FILE_NAME);
+        return;
+    }
+    NameFromCommandLine = true;
+}
+
+// Whether a file (or what a link points to) is there at all: only a
+// missing file is a first start; anything else that did not load is the
+// user's and must not be lost.
+static bool FileIsThere(const char *name)
+{
+    struct stat entry;
+    return stat(name, &entry) == 0 || errno != ENOENT;
+}
+
+// Decides what becomes of a file at start that is there but did not load,
+// and says so in message.
+static void SetStartFileAside(char *message, size_t messageSize)
+{
+    int used = snprintf(message, messageSize, "The scene file \"%s\" could not be loaded: %s.\n\n",
+                        SceneFileName, SceneFailureReason());
+    if (used < 0 || (size_t)used >= messageSize)
+        used = 0;
+    char *tail = message + used;
+    size_t tailSize = messageSize - (size_t)used;
+    char kept[SceneNameSize + 16];
+    char why[ReasonSize];
+    if (NameFromCommandLine) {
+        // A file the user named may be something else entirely: it is
+        // left as it is, and the new scene has no file until a dropped
+        // scene file loads.
+        fprintf(stderr, "vorl: %s is not a scene file; it will not be saved over\n", SceneFileName);
+        snprintf(tail, tailSize, "A new scene was started. It will not be saved.");
+        SceneFileName[0] = '\0';
+    } else if (KeepFileAside(SceneFileName, kept, sizeof kept, why, sizeof why)) {
+        fprintf(stderr, "vorl: %s could not be loaded; kept as %s\n", SceneFileName, kept);
+        snprintf(tail, tailSize, "It was kept as \"%s\". A new scene was started.", kept);
+    } else {
+        fprintf(stderr, "vorl: %s could not be loaded nor kept aside (%s); it will not be saved over\n",
+                SceneFileName, why);
+        snprintf(tail, tailSize,
+                 "It could not be kept aside (%s), so it is left as it is. "
+                 "A new scene was started. It will not be saved.", why);
+        SceneFileName[0] = '\0';
+    }
+}
+
+void LoadStartScene()
+{
+    if (LoadScene())
+        return;
+    // The box text; only while start-up shows it.
+    static char message[StartMessageSize];
+    message[0] = 0;
+    if (FileIsThere(SceneFileName))
+        SetStartFileAside(message, sizeof message);
+    BuildNewScene();
+    if (message[0])
+        MessageBoxOk(message, LoadText(TextTitle));
+}

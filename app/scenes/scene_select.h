@@ -1,0 +1,20 @@
+// Choosing the current scene file at start, and loading it.
+#pragma once
+#include <cstdint>
+
+// Sets SceneFileName from the arguments (argc counts the program).
+// One argument names the scene file; none or more than one, or a name of
+// more than 255 characters (refused with a line on standard error), give
+// "Default.vorl".
+void ChooseSceneFile(int argc, char **argv);
+
+// Loads the current scene file or, failing that, builds a new scene. A
+// file that is there but does not load is never saved over, and a box
+// tells the player which file, why and what became of it: "Default.vorl"
+// (or the name used when none is given) is moved aside as
+// "Default.vorl.damaged" (".damaged-2", ... when taken) and the new scene
+// is saved as usual; a file named on the command line is left as it is
+// and the current name is emptied (SaveScene then writes nothing), as it
+// is when the file cannot be moved aside.
+// The settings a loaded scene brings are the caller's to mark.
+void LoadStartScene();

@@ -1,0 +1,41 @@
+// The scene side of the session: saving when the web page is left, and a
+// copy of the scene for its download button.
+#include "app/scenes/session_answers.h"
+#include <cstdio>
+#include <cstring>
+#include "display/session.h"
+#include "scene/scene_file.h"
+
+static const char *SaveSceneNow()
+{
+    if (!SceneFileName[0])
+        return nullptr;
+    if (!SaveScene()) {
+        fprintf(stderr, "vorl: %s not saved: %s\n", SceneFileName, SceneFailureReason());
+        return nullptr;
+    }
+    return SceneFileName;
+}
+
+static bool SaveSceneCopy(const char *path)
+{
+    char current[SceneNameSize];
+    memcpy(current, SceneFileName, sizeof current);
+    bool saved = SetSceneFileName(path) && SaveScene();
+    memcpy(SceneFileName, current, sizeof SceneFileName);
+    return saved;
+}
+
+static const char *SceneBaseName()
+{
+    const char *base = strrchr(SceneFileName, '/');
+    base = base ? base + 1 : SceneFileName;
+    return base[0] ? base : DEFAULT_SCENE_FILE_NAME;
+}
+
+void AnswerSession()
+{
+    Session.saveScene = SaveSceneNow;
+    Session.saveSceneCopy = SaveSceneCopy;
+    Session.sceneBaseName = SceneBaseName;
+}

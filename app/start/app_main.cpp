@@ -1,0 +1,68 @@
+// Start-up: from the hidden window to the running frame cycle.
+#include "app/start/app_main.h"
+#include <ctime>
+#include "app/commands/button_face.h"
+#include "app/commands/mouse_draw.h"
+#include "app/commands/play_commands.h"
+#include "app/commands/scene_commands.h"
+#include "app/commands/setting_commands.h"
+#include "app/commands/shortcuts.h"
+#include "app/commands/system_menu.h"
+#include "app/cycle/frames.h"
+#include "app/scenes/scene_select.h"
+#include "app/scenes/session_answers.h"
+#include "app/start/command_line.h"
+#include "app/start/win_main.h"
+#include "display/messages.h"
+#include "display/platform.h"
+#include "display/window.h"
+#include "paint/draw.h"
+#include "scene/colors.h"
+#include "scene/settings.h"
+#include "sim/motion_rules.h"
+#include "sim/random.h"
+
+void RegisterHandlers()
+{
+    RegisterMessageHandler(WM_DROPFILES, OnDropFiles);
+    RegisterMessageHandler(WM_CLOSE, OnClose);
+    RegisterMessageHandler(WM_SYSCOMMAND, OnSysCommand);
+    RegisterMessageHandler(WM_RBUTTONDOWN, OnRightButtonDown);
+    RegisterMessageHandler(WM_RBUTTONUP, OnRightButtonUp);
+    RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
+    RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
+    RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+    RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
+}
+
+void StartUp()
+{
+    SysAcceptDrops(true);
+    CreateButtonFaceBrush();
+    // The window opens at its zoom's size.
+    ChooseStartZoom(CommandLine.zoom);
+    SysShowWindow();
+    SysUpdateWindow();
+    ResetSettings();
+    // The menu's marks must exist before a loaded scene moves them.
+    BuildSystemMenu();
+    RegisterHandlers();
+    AnswerSession();
+    BuildMotionRules();
+    // The grain storage (ParticleList) is a static record: nothing to get.
+    SeedRandom((unsigned)time(nullptr));
+    SetDrawOnWindow(0);
+    // A new scene draws in palette colours, so the palette comes first.
+    UseColorSet();
+    ChooseSceneFile(ProgramArgCount, ProgramArgs);
+    SettingsRecord before = Settings;
+    LoadStartScene();
+    MoveSettingMarks(before);
+    PresentSurface();
+}
+
+void AppMain()
+{
+    StartUp();
+    RunFrames();
+}

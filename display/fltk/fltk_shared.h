@@ -1,0 +1,26 @@
+// What the parts of the FLTK backend share. Only the files of display/fltk/
+// include this.
+#pragma once
+#include <cstdint>
+
+class Fl_Window;
+class Fl_RGB_Image;
+
+// The main window, or null before SysCreateWindow.
+Fl_Window *FltkMainWindow();
+
+// The main window when it can be drawn on (shown, not destroyed), else
+// null; painting tells whether FLTK's draw() runs, which has made the
+// window current already.
+Fl_Window *FltkDrawableWindow(bool *painting);
+
+// The icon "ICON_1" as an image, made on first use.
+Fl_RGB_Image *FltkIconImage();
+
+// Where the system menu opens, in screen coordinates: at the pointer when
+// a button opened it, at the client's top-left corner for the keyboard.
+void FltkMenuAnchor(int *rootX, int *rootY);
+
+// The FLTK shortcut of a key as the menu model keeps it (MakeKeyParam),
+// 0 when FLTK has no key for it. Used to show the keys beside the items.
+int FltkShortcutOf(uint32_t keyParam);

@@ -1,0 +1,378 @@
+// The web backend: the page in a browser tab, its input, the clock, the
+// waits and the storage. With web_present.cpp and
+// web_menu.cpp the only code that includes emscripten. The page's
+// own script (web/vorl_page.js) keeps the canvas, the menu, the dialog and
+// the queue of input; the small JavaScript functions here reach it.
+//
+// The program's cycle blocks, as it does in the window; each wait here
+// returns to the browser (asyncify) and resumes on a fresh task, so the
+// page paints and takes input while the program waits.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
+#include "display/drop.h"
+#include "display/messages.h"
+#include "display/platform.h"
+#include "display/session.h"
+#include "display/window.h"
+#include "res/resources.h"
+
+// What the page queues, with its three numbers (web/vorl_page.js).
+enum WebEventKind {
+    WebNoEvent = 0,
+    WebButtonDown = 1,  // button (0 left, 2 right), cell x, cell y
+    WebButtonUp = 2,    // the same
+    WebMove = 3,        // cell x, cell y, inside the canvas (0 or 1)
+    WebMenuKey = 4,     // the system menu from the keyboard
+    WebMenuMouse = 5,   // the system menu from the middle button or the menu button: cell x, y
+    WebKey = 6,         // virtual-key code
+    WebChar = 7,        // character code 1-255
+    WebFocus = 8,       // 1 gained, 0 lost
+    WebDrop = 9,        // files the page wrote into its memory folder; their list follows
+    WebDownload = 10    // the page's download button
+};
+
+// A page event: kind, three numbers, and the buttons and modifiers held
+// (buttons in bits 0-2 as the browser numbers them, Shift bit 8, Ctrl 9).
+struct WebEventRecord {
+    int32_t kind, a, b, c, held;
+};
+
+enum { HeldLeft = 1, HeldRight = 2, HeldMiddle = 4, HeldShift = 0x100, HeldControl = 0x200 };
+
+// The longest the program may keep the browser waiting at "No wait": the
+// page must paint and take input between frames.
+enum { TurnEveryMs = 15 };
+
+// The backend's state. Set at start-up; lives to exit.
+static struct {
+    int captured;
+    int acceptDrops;
+    int paintPending;
+    int shown;
+    int destroyed;
+    int running;      // the frames run: the scene is whole and may be saved
+    int closed;       // SysExitProcess has run: nothing is saved any more
+    double lastTurn;  // when the browser last had a turn, in ms
+} Web;
+
+// The paths of the latest drop, one a line, as the page lists them.
+// Rewritten by each drop.
+static char DroppedList[DropListSize];
+
+// Where the download button's copy of the scene is made: a folder in
+// memory, apart from the stored files.
+static const char DownloadFolder[] = "/download";
+enum { DownloadPathSize = 512 };  // the folder, a slash and a scene file's name
+
+EM_JS(void, WebPageStart, (const char *title, const uint32_t *icon, int iconSize), {
+    VorlPage.start(UTF8ToString(title), HEAPU8.buffer, icon, iconSize, FS);
+});
+
+// The working folder: the browser's storage (IndexedDB), loaded before the
+// program reads its files. Without storage (0) the program still runs, in
+// a folder in memory.
+EM_ASYNC_JS(int, WebOpenStorage, (void), {
+    try {
+        FS.mkdir('/vorl');
+        FS.mount(IDBFS, {}, '/vorl');
+        FS.chdir('/vorl');
+    } catch (e) {
+        console.error('vorl: no storage folder', e);
+        return 0;
+    }
+    await new Promise(function(resolve) {
+        FS.syncfs(true, function(error) {
+            if (error)
+                console.error('vorl: the stored files could not be read', error);
+            resolve();
+        });
+    });
+    return 1;
+});
+
+// Writes what the program saved into the browser's storage.
+EM_ASYNC_JS(void, WebSyncStorage, (void), {
+    await VorlPage.syncStorage();
+});
+
+// Puts one stored file into the browser's storage at once: the requests go
+// out before this returns, so they are made even when the page is being
+// closed and cannot wait for a whole synchronisation.
+EM_JS(void, WebStoreFileNow, (const char *name), {
+    var path = UTF8ToString(name);
+    if (path[0] !== '/')
+        path = FS.cwd() + '/' + path;
+    if (path.indexOf('/vorl/') !== 0 || path.indexOf('/..') >= 0)
+        return;
+    IDBFS.getDB('/vorl', function(error, db) {
+        if (error)
+            return;
+        IDBFS.loadLocalEntry(path, function(error, entry) {
+            if (error)
+                return;
+            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function() {});
+            if (transaction.commit)
+                transaction.commit();
+        });
+    });
+});
+
+EM_JS(int, WebTakeEvent, (WebEventRecord *out), {
+    var e = VorlPage.takeEvent();
+    if (!e)
+        return 0;
+    for (var i = 0; i < 5; i++)
+        HEAP32[(out >> 2) + i] = e[i] | 0;
+    return 1;
+});
+
+EM_JS(void, WebTakeDropList, (char *out, int size), {
+    stringToUTF8(VorlPage.takeDropList(), out, size);
+});
+
+EM_JS(void, WebOfferDownload, (const char *path, const char *name), {
+    VorlPage.offerDownload(UTF8ToString(path), UTF8ToString(name));
+});
+
+EM_JS(void, WebAcceptDropsJs, (int accept), {
+    VorlPage.acceptDrops = accept != 0;
+});
+
+EM_JS(void, WebShowClosed, (void), {
+    VorlPage.showClosed();
+});
+
+// Puts the picture into the canvas, then sleeps ms (0: just a turn) or
+// until input arrives, and resumes on a fresh task.
+EM_ASYNC_JS(void, WebWait, (uint32_t ms), {
+    await VorlPage.wait(ms);
+});
+
+static uint32_t MouseKeyFlags(int32_t held)
+{
+    return MakeMouseKeyParam(held & HeldLeft, held & HeldRight, held & HeldMiddle, held & HeldShift,
+                             held & HeldControl);
+}
+
+static void PostButton(const WebEventRecord &e, bool down)
+{
+    int32_t point = MakePointParam(e.b, e.c);
+    uint32_t flags = MouseKeyFlags(e.held);
+    if (e.a == 0)
+        PostWindowMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, point);
+    else if (e.a == 2)
+        PostWindowMessage(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, point);
+}
+
+// Copies the scene into a file of its own and hands it to the browser as a
+// download named after the current scene file; the stored file is left
+// alone.
+static void OfferDownload()
+{
+    if (!Session.saveSceneCopy)
+        return;
+    const char *base = Session.sceneBaseName();
+    mkdir(DownloadFolder, 0700);
+    char path[DownloadPathSize];
+    int n = snprintf(path, sizeof path, "%s/%s", DownloadFolder, base);
+    if (n > 0 && n < (int)sizeof path && Session.saveSceneCopy(path))
+        WebOfferDownload(path, base);
+}
+
+static void TakeDrop()
+{
+    WebTakeDropList(DroppedList, sizeof DroppedList);
+    if (!Web.acceptDrops)
+        return;
+    uint32_t drop = DropStoreFiles(DroppedList);
+    if (drop != 0)
+        PostWindowMessage(WM_DROPFILES, drop, 0);
+}
+
+static void HandleEvent(const WebEventRecord &e)
+{
+    switch (e.kind) {
+    case WebButtonDown:
+    case WebButtonUp:
+        PostButton(e, e.kind == WebButtonDown);
+        break;
+    case WebMove:
+        // Moves outside the canvas count only during a drag, as the
+        // window system delivers them.
+        if (e.c || Web.captured || (e.held & (HeldLeft | HeldRight | HeldMiddle)))
+            PostWindowMessage(WM_MOUSEMOVE, MouseKeyFlags(e.held), MakePointParam(e.a, e.b));
+        break;
+    case WebMenuKey:
+        PostWindowMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+        break;
+    case WebMenuMouse:
+        PostWindowMessage(WM_SYSCOMMAND, SC_MOUSEMENU, MakePointParam(e.a, e.b));
+        break;
+    case WebKey:
+        PostWindowMessage(WM_KEYDOWN, (uint32_t)e.a, 1);
+        break;
+    case WebChar:
+        PostWindowMessage(WM_CHAR, (uint32_t)e.a, 1);
+        break;
+    case WebFocus:
+        PostWindowMessage(e.a ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+        break;
+    case WebDrop:
+        TakeDrop();
+        break;
+    case WebDownload:
+        OfferDownload();
+        break;
+    default:
+        break;
+    }
+}
+
+static void PaintIfPending()
+{
+    if (Web.paintPending && Web.shown && !Web.destroyed) {
+        Web.paintPending = 0;
+        SendWindowMessage(WM_PAINT, 0, 0);
+    }
+}
+
+static void Turn(uint32_t ms)
+{
+    WebWait(ms);
+    Web.lastTurn = emscripten_get_now();
+}
+
+// The page saves when it is hidden or closed (a closed tab sends no close
+// message). Called by the page's script between two turns of the program,
+// when the Field is whole.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveScene()
+{
+    if (!Web.running || Web.closed || !Session.saveScene)
+        return 0;
+    const char *saved = Session.saveScene();
+    if (!saved)
+        return 0;
+    WebStoreFileNow(saved);
+    return 1;
+}
+
+bool SysOpenDisplay()
+{
+    WebOpenStorage();
+    Web.lastTurn = emscripten_get_now();
+    return true;
+}
+
+bool SysCreateWindow(const char *title, const char *, const char *iconName)
+{
+    bool icon = iconName && strcmp(iconName, ICON_NAME) == 0;
+    WebPageStart(title, icon ? IconPixels : nullptr, icon ? IconSize : 0);
+    return true;
+}
+
+bool SysCreateBackBuffer()
+{
+    return true;
+}
+
+void SysShowWindow()
+{
+    Web.shown = 1;
+    SendWindowMessage(WM_SIZE, SizeRestored, MakePointParam(ClientWidth, ClientHeight));
+    Web.paintPending = 1;
+}
+
+void SysUpdateWindow()
+{
+    PaintIfPending();
+}
+
+// A tab cannot be minimised; the menu shows the item greyed.
+void SysMinimizeWindow() {}
+
+// The page scales the canvas itself to the largest whole multiple that
+// fits, so the program's own zoom stays 1.
+void SysScreenWorkArea(int *width, int *height)
+{
+    *width = ClientWidth;
+    *height = ClientHeight;
+}
+
+void SysSetZoom(int) {}
+
+EM_JS(void, WebSetTitle, (const char *title), {
+    document.title = UTF8ToString(title);
+});
+
+void SysSetWindowTitle(const char *title)
+{
+    WebSetTitle(title ? title : "");
+}
+
+void SysDestroyWindow()
+{
+    Web.destroyed = 1;
+}
+
+void SysInvalidate()
+{
+    Web.paintPending = 1;
+}
+
+void SysAcceptDrops(bool accept)
+{
+    Web.acceptDrops = accept ? 1 : 0;
+    WebAcceptDropsJs(accept ? 1 : 0);
+}
+
+void SysCaptureMouse()
+{
+    Web.captured = 1;
+}
+
+void SysReleaseMouse()
+{
+    Web.captured = 0;
+}
+
+// The program first looks at its events in the frame cycle, once the
+// scene is loaded or built; before that, the page may only wait for the
+// storage, and a save then would write an empty field over the stored one.
+void SysPollEvents()
+{
+    Web.running = 1;
+    if (emscripten_get_now() - Web.lastTurn >= TurnEveryMs)
+        Turn(0);
+    WebEventRecord e;
+    while (WebTakeEvent(&e))
+        HandleEvent(e);
+    PaintIfPending();
+}
+
+void SysWaitEvents(uint32_t ms)
+{
+    Turn(ms);
+    SysPollEvents();
+}
+
+uint32_t SysTicks()
+{
+    return (uint32_t)(uint64_t)emscripten_get_now();
+}
+
+// The scene was saved by "Close": it goes into the browser's storage, and
+// the page says so and offers to start again. The program stays loaded
+// without running, as the page cannot end it.
+void SysExitProcess(int)
+{
+    fflush(stdout);
+    fflush(stderr);
+    Web.closed = 1;
+    WebSyncStorage();
+    WebShowClosed();
+    for (;;)
+        Turn(24u * 60 * 60 * 1000);
+}
