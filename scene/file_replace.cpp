@@ -192,8 +192,10 @@ static void KeepOwnerAndPermissions(int fd, const struct stat *old)
 {
     if (!old)
         return;
-    if (fchown(fd, old->st_uid, old->st_gid) != 0)
-        (void)fchown(fd, (uid_t)-1, old->st_gid);
+    if (fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, (uid_t)-1, old->st_gid) != 0) {
+        // Neither the owner nor the group could be kept: the file is the
+        // process's, as a new file would be.
+    }
     (void)fchmod(fd, old->st_mode & 07777);
 }
 

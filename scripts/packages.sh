@@ -1,21 +1,31 @@
 # The Debian packages Vorl needs, and installing the missing ones quietly:
-# one line says what and why, and apt's output goes to a log file that an
-# error names. Sourced by run.sh and test.sh after setting top.
+# one line says what and why, and apt's output goes to a log file of the
+# calling script's own that an error names. Sourced by run.sh, test.sh and
+# web.sh after setting top.
 
-# What building and running the program needs.
-VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev"
+# What building and running the program needs; dpkg-dev gives Debian's
+# hardening flags, and with file lets cpack make the Debian package.
+VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev dpkg-dev file"
+# What the web build needs (emscripten alone only suggests cmake and
+# make), and python3 to serve the page.
+VORL_WEB_PACKAGES="cmake make emscripten python3"
+# What the web tests need on top: the browser and its protocol; they also
+# build the native vorl-sim to compare with.
+VORL_WEB_TEST_PACKAGES="chromium python3-websocket"
 # What the tests need on top: GoogleTest and Google Benchmark, clang for
-# the fuzz targets, an X server and its tools for the window tests, and
-# the checkers of the installed files and the Debian package, and the web
+# the fuzz targets, an X server and its tools for the window tests, the
+# checkers of the installed files and the Debian package, and the web
 # build with the browser that tests it.
 VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    man-db groff-base dpkg-dev file emscripten chromium python3-websocket"
+    man-db groff-base lintian $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES"
 
 # vorl_install_packages WHY PACKAGE...: installs those of the packages that
 # are missing. Without root it uses sudo when there is one; otherwise it
-# says which command to run as root. Returns 1 when the packages are not
-# all there afterwards.
+# says which command to run as root. apt's output goes to
+# build/logs/apt-SCRIPT.log (apt-run.log, apt-test.log, apt-web.log), so
+# that one command's log survives the next. Returns 1 when the packages
+# are not all there afterwards.
 vorl_install_packages() {
     local why=$1
     shift
@@ -33,7 +43,7 @@ vorl_install_packages() {
         fi
         su="sudo"
     fi
-    local log="$top/build/logs/apt.log"
+    local log="$top/build/logs/apt-$(basename "$0" .sh).log"
     mkdir -p "$(dirname "$log")"
     echo "installing$missing: $why needs them${su:+ (with sudo)}"
     if ! { $su apt-get update -q &&

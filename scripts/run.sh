@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and running needs, builds vorl and vorl-sim
-# (build/vorl, build/vorl-sim) and starts Vorl in the current folder
-# (where it reads init.txt, bg.raw, bg.pal and keeps Default.vorl).
+# (build-run/vorl, build-run/vorl-sim, with what installing them takes)
+# and starts Vorl in the current folder (where it reads init.txt, bg.raw,
+# bg.pal and keeps Default.vorl). Arguments go to vorl.
+# The build folder is its own, without the tests, so that it never leaves
+# the test command's build/ configured without them.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/packages.sh"
@@ -9,9 +12,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 vorl_install_packages "building and running Vorl" $VORL_BUILD_PACKAGES || exit 1
 
 build() {
-    cmake -S "$top" -B "$top/build" -DVORL_TESTS=OFF &&
-        cmake --build "$top/build" -j"$(nproc)" --target vorl vorl-sim
+    cmake -S "$top" -B "$top/build-run" -DVORL_TESTS=OFF &&
+        cmake --build "$top/build-run" -j"$(nproc)"
 }
 stage "build vorl and vorl-sim" build || exit 1
-echo "starting build/vorl in $(pwd)"
-exec "$top/build/vorl" "$@"
+echo "starting build-run/vorl in $(pwd)"
+exec "$top/build-run/vorl" "$@"

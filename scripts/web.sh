@@ -19,7 +19,7 @@ command=${1:-serve}
 export NODE_PATH=/usr/share/nodejs
 
 build() {
-    vorl_install_packages "the web build" emscripten || exit 1
+    vorl_install_packages "the web build" $VORL_WEB_PACKAGES || exit 1
     emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$top/build-web" -j"$(nproc)"
 }
@@ -37,13 +37,22 @@ serve)
     exec python3 -m http.server "$port" --bind 127.0.0.1
     ;;
 test)
-    vorl_install_packages "the web tests" emscripten chromium python3-websocket || exit 1
+    vorl_install_packages "the web tests" $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES \
+        $VORL_BUILD_PACKAGES || exit 1
     build
-    # The native vorl-sim, to compare the wasm step with.
-    cmake -S "$top" -B "$top/build" >/dev/null
-    cmake --build "$top/build" -j"$(nproc)" --target vorl-sim
-    bash "$top/tests/web/sim_identity.sh" "$top/build/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
-    /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$top/build/vorl-sim" "$top/tests/fixtures/vorl_sim"
+    # The native vorl-sim, to compare the wasm step with: the test
+    # command's build when there is one (it has just made it), otherwise
+    # the run command's, which needs no GoogleTest.
+    native="$top/build-run"
+    cmake_args="-DVORL_TESTS=OFF"
+    if [ -f "$top/build/CMakeCache.txt" ]; then
+        native="$top/build"
+        cmake_args=""
+    fi
+    cmake -S "$top" -B "$native" $cmake_args >/dev/null
+    cmake --build "$native" -j"$(nproc)" --target vorl-sim
+    bash "$top/tests/web/sim_identity.sh" "$native/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
+    /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$native/vorl-sim" "$top/tests/fixtures/vorl_sim"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

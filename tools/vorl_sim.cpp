@@ -39,10 +39,17 @@ enum {
     NsPerSecond = 1000000000
 };
 
-static const char Usage[] =
+// The usage names --png and --gif only where this build writes pictures.
+static const char UsageStart[] =
     "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
-    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE] [--png FILE]\n"
-    "                [--gif FILE [--gif-every K]] [--bench] [--help] [--version]\n";
+    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
+static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]]";
+static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
+
+static void PrintUsage(FILE *to)
+{
+    fprintf(to, "%s%s%s", UsageStart, FieldPicturesAvailable() ? UsagePictures : "", UsageEnd);
+}
 
 // The command line, decoded once by ParseOptions; lives for the run.
 struct OptionsRecord {
@@ -62,7 +69,8 @@ static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false,
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
 {
-    fprintf(stderr, "vorl-sim: %s%s%s\n%s", what, value ? ": " : "", value ? value : "", Usage);
+    fprintf(stderr, "vorl-sim: %s%s%s\n", what, value ? ": " : "", value ? value : "");
+    PrintUsage(stderr);
     exit(ExitUsage);
 }
 
@@ -92,6 +100,11 @@ static const char *TextOption(const char *name, const char *text)
 
 static void ParseOptions(int argc, char **argv)
 {
+    // Nothing asked: a bare run would build a scene and throw it away.
+    if (argc < 2) {
+        PrintUsage(stderr);
+        exit(ExitUsage);
+    }
     for (int i = 1; i < argc; i++) {
         const char *option = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -104,7 +117,7 @@ static void ParseOptions(int argc, char **argv)
             continue;
         }
         if (!strcmp(option, "--help")) {
-            fputs(Usage, stdout);
+            PrintUsage(stdout);
             exit(0);
         }
         if (!strcmp(option, "--version")) {

@@ -327,7 +327,14 @@ bool SysOpenDisplay()
 {
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
-        fprintf(stderr, "vorl: cannot open display\n");
+        // Say which display was tried: an unset DISPLAY and a server
+        // that has gone call for different remedies.
+        const char *name = XDisplayName(nullptr);
+        if (name && name[0])
+            fprintf(stderr, "vorl: cannot open display \"%s\"\n", name);
+        else
+            fprintf(stderr, "vorl: cannot open display: DISPLAY is not set\n");
+        fprintf(stderr, "vorl: it needs a graphical session; vorl-sim runs scenes without a window\n");
         return false;
     }
     fl_open_display(display);

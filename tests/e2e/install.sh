@@ -2,12 +2,13 @@
 # Installing: `cmake --install` into a temporary DESTDIR puts every file
 # where the desktop looks for it, and each passes its own checker (the
 # desktop entry, the metainfo, the manual pages, the scene file type, the
-# icons); `cpack -G DEB` makes a package of the same files whose
-# dependencies were computed from the programs.
+# icons); the install is undone by the uninstall target; `cpack -G DEB`
+# makes a package of the same files whose dependencies were computed from
+# the programs, and lintian finds nothing wrong with it.
 set -eu
 bin=$(cd "$1" && pwd)
 for tool in desktop-file-validate appstreamcli man update-mime-database xdg-mime \
-    dpkg-deb cpack convert; do
+    dpkg-deb cpack convert lintian dpkg-parsechangelog readelf; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 [ -x "$bin/vorl" ] || { echo "no program at $bin/vorl"; exit 1; }
@@ -20,9 +21,11 @@ root="$work/root"
 DESTDIR="$root" cmake --install "$bin" --prefix /usr >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install"; }
 share="$root/usr/share"
-expected="usr/bin/vorl
-usr/bin/vorl-sim
+expected="usr/games/vorl
+usr/games/vorl-sim
 usr/share/applications/vorl.desktop
+usr/share/doc/vorl/changelog.gz
+usr/share/doc/vorl/copyright
 usr/share/icons/hicolor/128x128/apps/vorl.png
 usr/share/icons/hicolor/256x256/apps/vorl.png
 usr/share/icons/hicolor/32x32/apps/vorl.png
@@ -36,11 +39,11 @@ installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
     fail "installed files differ:$(diff <(echo "$expected" | LC_ALL=C sort) <(echo "$installed"))"
 
 echo "-- the installed programs run and know their version"
-"$root/usr/bin/vorl-sim" --frames 3 --seed 1 --save "$work/scene.vorl" ||
+"$root/usr/games/vorl-sim" --frames 3 --seed 1 --save "$work/scene.vorl" ||
     fail "the installed vorl-sim does not run"
-sim_version=$("$root/usr/bin/vorl-sim" --version) || fail "vorl-sim --version: exit status $?"
+sim_version=$("$root/usr/games/vorl-sim" --version) || fail "vorl-sim --version: exit status $?"
 # The window program answers before it looks for a display.
-vorl_version=$(env -u DISPLAY "$root/usr/bin/vorl" --version) || fail "vorl --version: exit status $?"
+vorl_version=$(env -u DISPLAY "$root/usr/games/vorl" --version) || fail "vorl --version: exit status $?"
 version=${vorl_version#vorl }
 [[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]] || fail "vorl --version says \"$vorl_version\""
 [ "$sim_version" = "vorl-sim $version" ] ||
@@ -48,8 +51,8 @@ version=${vorl_version#vorl }
 
 echo "-- desktop entry and metainfo"
 desktop-file-validate "$share/applications/vorl.desktop" || fail "desktop-file-validate"
-grep -qx 'Exec=vorl --desktop %f' "$share/applications/vorl.desktop" ||
-    fail "the desktop entry does not start the program the desktop way"
+grep -qx 'Exec=/usr/games/vorl --desktop %f' "$share/applications/vorl.desktop" ||
+    fail "the desktop entry does not start the installed program the desktop way"
 grep -q '^Categories=.*Game;' "$share/applications/vorl.desktop" || fail "not in the Game category"
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 
@@ -91,6 +94,25 @@ CASES
 grep -qx 'MimeType=application/x-vorl-scene;' "$share/applications/vorl.desktop" ||
     fail "the desktop entry does not open scene files"
 
+echo "-- installed into a prefix of one's own, then undone"
+# A name with a space and a quote, which the menu entry must quote.
+prefix="$work/my \"games\" prefix"
+cmake --install "$bin" --prefix "$prefix" >"$work/live.log" 2>&1 || { cat "$work/live.log"; fail "cmake --install --prefix"; }
+[ -x "$prefix/games/vorl" ] || fail "no program in the prefix's games folder"
+desktop-file-validate "$prefix/share/applications/vorl.desktop" || fail "desktop-file-validate, quoted program"
+grep -qxF 'Exec="'"$work"'/my \\"games\\" prefix/games/vorl" --desktop %f' "$prefix/share/applications/vorl.desktop" ||
+    fail "the menu entry does not name the program: $(grep Exec= "$prefix/share/applications/vorl.desktop")"
+[ -d "$prefix/share/mime/application" ] || fail "installing did not bring the file types up to date"
+cmake --build "$bin" --target uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; fail "the uninstall target"; }
+left=$(cd "$prefix" && find . -type f -path '*vorl*')
+[ -z "$left" ] || fail "the uninstall target left: $left"
+[ ! -e "$bin/install_manifest.txt" ] || fail "the uninstall target kept the list of installed files"
+if cmake --build "$bin" --target uninstall >"$work/uninstall.log" 2>&1; then
+    fail "undoing twice did not say that there is nothing to undo"
+fi
+grep -q "nothing to undo" "$work/uninstall.log" || fail "undoing twice: $(cat "$work/uninstall.log")"
+
 echo "-- Debian package"
 (cd "$bin" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack -G DEB"; }
@@ -106,4 +128,21 @@ if echo "$depends" | grep -q -- '-dev\b'; then fail "Depends names a development
 [ "$(dpkg-deb -f "$deb" Package)" = vorl ] || fail "the package is not called vorl"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
     fail "the package's version $(dpkg-deb -f "$deb" Version) is not the programs' $version"
+unpacked="$work/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+changelog_version=$(zcat "$unpacked/usr/share/doc/vorl/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$version" ] ||
+    fail "the changelog's last entry is $changelog_version, the programs' version $version"
+for program in vorl vorl-sim; do
+    if readelf -S "$unpacked/usr/games/$program" | grep -q '\.comment'; then
+        fail "$program keeps the compiler's .comment"
+    fi
+done
+# Errors and warnings fail; so do the notes on hardening and stripping,
+# which lintian gives only as information.
+lintian -I -E --pedantic "$deb" >"$work/lintian.txt" 2>&1
+cat "$work/lintian.txt"
+if grep -E '^[EW]: |hardening-|binary-has-unneeded-section' "$work/lintian.txt" >"$work/lintian-bad.txt"; then
+    fail "lintian: $(cat "$work/lintian-bad.txt")"
+fi
 echo "ok"

@@ -172,9 +172,9 @@ cp bare.vorl trailing.vorl && printf 'extra' >>trailing.vorl
 expect_exit 0 "trailing bytes" "$sim" --scene trailing.vorl --save t.vorl
 cmp -s t.vorl bare.vorl || fail "trailing bytes changed the scene"
 
-# Usage errors: exit 2 and a usage line.
+# Usage errors, and no arguments at all: exit 2 and a usage line.
 mkdir usage && cd usage
-for args in "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "--frames 1e3" \
+for args in "" "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "--frames 1e3" \
             "--seed abc" "--scene" "--save" "--bogus" "extra" "--sand1 2x" \
             "--gif" "--gif a.gif --gif-every 0" "--gif-every 2" "--gif a.gif --gif-every x"; do
     expect_exit 2 "usage: $args" "$sim" $args
@@ -183,6 +183,9 @@ done
 [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
 expect_exit 0 "--help" "$sim" --help
 grep -q "^usage: vorl-sim" out.txt || fail "--help: no usage on standard output"
+for option in --png --gif --gif-every; do
+    grep -q -- "\[$option " out.txt || fail "--help does not name $option"
+done
 expect_exit 0 "--version" "$sim" --version
 grep -qx "vorl-sim [0-9][0-9.]*" out.txt || fail "--version: $(cat out.txt)"
 cd ..

@@ -13,13 +13,28 @@ cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Without a display: one line on standard error, status 1.
+# Without a display (none named, or one with no server): status 1, and
+# standard error names the display tried and the way without a window.
+absent=400
+while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
 for program in "$probe" "$build/vorl"; do
     [ -x "$program" ] || continue
-    env -u DISPLAY "$program" >out.txt 2>err.txt
-    status=$?
-    [ "$status" = 1 ] || fail "$(basename "$program") without a display exited $status"
-    grep -qx "vorl: cannot open display" err.txt || fail "no display message: $(cat err.txt)"
+    while IFS='|' read -r display expected; do
+        if [ "$display" = unset ]; then
+            env -u DISPLAY "$program" >out.txt 2>err.txt
+        else
+            DISPLAY="$display" "$program" >out.txt 2>err.txt
+        fi
+        status=$?
+        what="$(basename "$program") with DISPLAY $display"
+        [ "$status" = 1 ] || fail "$what exited $status"
+        grep -qxF "$expected" err.txt || fail "$what: no \"$expected\": $(cat err.txt)"
+        grep -q "graphical session.*vorl-sim" err.txt || fail "$what: no way without a window: $(cat err.txt)"
+    done <<CASES
+unset|vorl: cannot open display: DISPLAY is not set
+|vorl: cannot open display: DISPLAY is not set
+:$absent|vorl: cannot open display ":$absent"
+CASES
 done
 
 . "$tests/e2e/lib/xvfb.sh"

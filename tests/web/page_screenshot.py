@@ -7,6 +7,9 @@ import os
 import sys
 import time
 
+# The helpers beside this script are imported without leaving compiled
+# copies (__pycache__) in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, press  # noqa: E402
 from page_visit import Visit  # noqa: E402

@@ -18,6 +18,9 @@ import tempfile
 import time
 import zlib
 
+# The helpers beside this script are imported without leaving compiled
+# copies (__pycache__) in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, press  # noqa: E402
 

@@ -2,7 +2,8 @@
 # vorl-sim.js under node against the native vorl-sim: the same scene files,
 # byte for byte, for several seeds and sand kinds over a few thousand
 # frames, from a new scene (with a script and colours) and from a loaded
-# one. And what only the wasm build does: --png is refused.
+# one. And what only the wasm build does: --png is refused, and the usage
+# does not offer it.
 # usage: sim_identity.sh NATIVE_VORL_SIM VORL_SIM_JS FIXTURES
 set -u
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -49,6 +50,13 @@ status=$?
 [ "$status" = 2 ] || fail "--png: exit $status, wanted 2"
 grep -q -- "--png is not available" "$work/err.txt" || fail "--png: no clear message ($(head -c 200 "$work/err.txt"))"
 [ ! -e "$work/x.png" ] || fail "--png: a file was written"
+# Its usage offers only what it does; with no arguments it is a usage error.
+sim_js --help >"$work/help.txt" 2>&1 || fail "--help: exit status $?"
+grep -q "^usage: vorl-sim" "$work/help.txt" || fail "--help: no usage ($(head -c 200 "$work/help.txt"))"
+if grep -q -e "--png" -e "--gif" "$work/help.txt"; then fail "--help offers --png or --gif"; fi
+sim_js >/dev/null 2>"$work/err.txt"
+status=$?
+[ "$status" = 2 ] || fail "no arguments: exit $status, wanted 2"
 
 if [ "$failures" -gt 0 ]; then
     echo "vorl-sim.js: $failures failure(s)"

@@ -1,0 +1,32 @@
+# Undoes the last `cmake --install` from a build folder: removes every file
+# that its install_manifest.txt lists, then brings the desktop's caches up
+# to date, as installing did. Run by the uninstall target:
+#   cmake --build FOLDER --target uninstall
+# with VORL_BINARY_DIR set to the build folder.
+set(manifest "${VORL_BINARY_DIR}/install_manifest.txt")
+if(NOT EXISTS "${manifest}")
+    message(FATAL_ERROR "nothing to undo: there is no ${manifest} (it is written by cmake --install)")
+endif()
+file(STRINGS "${manifest}" files)
+set(data "")
+foreach(file IN LISTS files)
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+        file(REMOVE "${file}")
+        if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+            message(FATAL_ERROR "cannot remove ${file}")
+        endif()
+        message(STATUS "removed ${file}")
+    endif()
+    if(file MATCHES "^(.*)/applications/vorl\\.desktop$")
+        set(data "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+file(REMOVE "${manifest}")
+if(data)
+    file(GLOB doc "${data}/doc/vorl/*")
+    if(NOT doc AND IS_DIRECTORY "${data}/doc/vorl")
+        file(REMOVE_RECURSE "${data}/doc/vorl")
+    endif()
+    set(vorl_data "${data}")
+    include("${CMAKE_CURRENT_LIST_DIR}/desktop_caches.cmake")
+endif()
