@@ -4,7 +4,8 @@
 # frames do; a stroke at zoom 2 lands on the cells under the pointer and
 # shows at once while stopped; a drag whose button is released while the
 # menu is open ends; the keyboard path to "Speed" still works and Space
-# pauses; the zoom keys, the "Zoom" menu and --zoom size the window; the
+# pauses; a quick stroke is a closed wall; the zoom keys, the "Zoom" menu
+# and --zoom size the window, within the screen; the
 # picture at zoom 2, pixel by pixel; the command line's help, version and
 # mistakes.
 set -eu
@@ -101,6 +102,30 @@ for cell in "46 200" "253 200" "100 196" "100 203" "500 400"; do
     set -- $cell
     [ "$1" -lt 336 ] || continue
     [ "$(kind "$run/Default.vorl" "$1" "$2")" = 0 ] || fail "cell ($1, $2) is not empty"
+done
+
+echo "-- a quick stroke leaves a closed wall"
+# Jumps of 60 and of 50 x 50 cells, ten times the "Normal" pen's square.
+xdotool mousemove --window "$window" 60 760
+sleep 0.1
+xdotool mousedown 1
+for x in 180 300 420 540 600; do xdotool mousemove --window "$window" "$x" 760; done
+sleep 0.1
+xdotool mouseup 1
+xdotool mousemove --window "$window" 60 100
+sleep 0.1
+xdotool mousedown 1
+for step in 1 2 3 4; do xdotool mousemove --window "$window" $((60 + 100 * step)) $((100 + 100 * step)); done
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+save_now
+for x in $(seq 30 300); do
+    [ "$(kind "$run/Default.vorl" "$x" 380)" = 1 ] || fail "the quick stroke has a gap at ($x, 380)"
+done
+for i in $(seq 0 200); do
+    [ "$(kind "$run/Default.vorl" $((30 + i)) $((50 + i)))" = 1 ] ||
+        fail "the quick diagonal stroke has a gap at ($((30 + i)), $((50 + i)))"
 done
 
 echo "-- a drag whose button is released while the menu is open ends"
