@@ -24,3 +24,8 @@ void FltkMenuAnchor(int *rootX, int *rootY);
 // The FLTK shortcut of a key as the menu model keeps it (MakeKeyParam),
 // 0 when FLTK has no key for it. Used to show the keys beside the items.
 int FltkShortcutOf(uint32_t keyParam);
+
+// Puts the filter in front of FLTK's events while a popup menu is open
+// (true) and takes it away (false). Called by SysTrackPopupMenu around
+// the popup.
+void FltkGuardMenu(bool open);
