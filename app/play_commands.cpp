@@ -14,15 +14,15 @@ PlayRecord Play = {StartSpeed, 0};
 
 static int ZoomItems()
 {
-    int items = Play.zoomItems > ZoomItemsAtLeast ? Play.zoomItems : ZoomItemsAtLeast;
+    int items = Play.zoomItems > ZoomMin ? Play.zoomItems : ZoomMin;
     return items > ZoomMax ? ZoomMax : items;
 }
 
 void ChooseStartZoom(int commandLineZoom)
 {
-    int fit = ZoomThatFitsTheScreen();
-    int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : fit;
-    Play.zoomItems = zoom > fit ? zoom : fit;
+    int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : ZoomThatFitsTheScreen();
+    int onScreen = LargestZoomOnTheScreen();
+    Play.zoomItems = zoom > onScreen ? zoom : onScreen;
     SetWindowZoom(zoom);
 }
 

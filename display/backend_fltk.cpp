@@ -174,6 +174,12 @@ static uint32_t VirtualKeyOf(int key, bool *hasText)
     return 0;
 }
 
+int FltkTextSize()
+{
+    int zoom = Zoom.zoom > 2 ? Zoom.zoom : 2;
+    return FL_NORMAL_SIZE * zoom / 2;
+}
+
 int FltkShortcutOf(uint32_t keyParam)
 {
     uint32_t virtualKey = keyParam & KeyCodeMask;

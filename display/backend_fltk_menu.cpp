@@ -35,6 +35,7 @@ static int AddItems(MenuHandle menu, int at, int depth)
         Fl_Menu_Item &entry = PopupItems[at];
         entry = Fl_Menu_Item();
         entry.text = item.text;
+        entry.labelsize_ = (Fl_Fontsize)FltkTextSize();
         previous = at++;
         if (item.kind == MenuItemPopup) {
             entry.flags = FL_SUBMENU;

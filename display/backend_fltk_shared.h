@@ -21,6 +21,11 @@ Fl_RGB_Image *FltkIconImage();
 // a button opened it, at the client's top-left corner for the keyboard.
 void FltkMenuAnchor(int *rootX, int *rootY);
 
+// The size of the menu's and the dialogs' text: FLTK's normal size up to
+// zoom 2, growing with the zoom beyond, so that it stays readable beside a
+// field shown large on a large screen.
+int FltkTextSize();
+
 // The FLTK shortcut of a key as the menu model keeps it (MakeKeyParam),
 // 0 when FLTK has no key for it. Used to show the keys beside the items.
 int FltkShortcutOf(uint32_t keyParam);

@@ -159,24 +159,30 @@ xdotool key space
 save_now
 [ "$(speed "$run/Default.vorl")" = 10 ] || fail "Space did not resume Slow"
 
-echo "-- zoom by key and by the menu"
+echo "-- zoom by key and by the menu, within the screen"
 xdotool key ctrl+minus
 wait_size 336x402
 xdotool mousemove --window "$window" 100 100
 xdotool key ctrl+plus
 wait_size 672x804
+# 3x would be 1206 pixels tall: neither the key nor the menu offers it.
 xdotool mousemove --window "$window" 100 100
+xdotool key ctrl+plus
+sleep 0.5
+size_is 672x804 || fail "Ctrl+Plus went beyond the screen: $(size)"
 ItemZoom=10
-choose "$ItemZoom" 2         # 3x
-wait_size 1008x1206
+choose "$ItemZoom" 2         # past the last item, 2x
+size_is 672x804 || fail "the menu offered a zoom beyond the screen: $(size)"
+choose "$ItemZoom" 0         # 1x
+wait_size 336x402
 xdotool mousemove --window "$window" 100 100
 xdotool key alt+F4
 wait_exit
 
-echo "-- --zoom fixes the zoom; -- lets a file named like an option open"
+echo "-- --zoom fixes the zoom, even beyond the screen; -- lets a file named like an option open"
 cp "$run/start.vorl" "$run/--zoom"
-start_vorl --zoom 1 -- --zoom
-wait_size 336x402
+start_vorl --zoom 3 -- --zoom
+wait_size 1008x1206
 xdotool key alt+F4
 wait_exit
 cmp -s "$run/start.vorl" "$run/--zoom" && fail "the scene was not saved to the file named --zoom"
