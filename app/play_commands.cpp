@@ -9,8 +9,21 @@
 #include "app/scene_save.h"
 #include "scene/scene_file.h"
 #include "app/frames.h"
+#include "app/title_note.h"
+#include <cstdio>
+#include <cstring>
 
 PlayRecord Play = {StartSpeed, 0};
+
+// "saved NAME" in the title, as a screenshot says; the file's own name,
+// without its folders.
+static void NoteSceneSaved()
+{
+    const char *slash = strrchr(SceneFileName, '/');
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "saved %.100s", slash && slash[1] ? slash + 1 : SceneFileName);
+    ShowTitleNote(note);
+}
 
 static int ZoomItems()
 {
@@ -88,7 +101,8 @@ bool RunPlayCommand(int32_t command)
             RequestFrameStep();
         return true;
     case CmdSaveNow:
-        SaveSceneTellingPlayer();
+        if (SaveSceneTellingPlayer())
+            NoteSceneSaved();
         return true;
     default:
         return false;

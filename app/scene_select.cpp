@@ -9,6 +9,7 @@
 #include "app/gif_recording.h"
 #include "app/undo.h"
 #include "app/play_commands.h"
+#include "app/title_note.h"
 #include "display/drop.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -108,6 +109,20 @@ void LoadStartScene()
     BuildNewScene();
     if (message[0])
         MessageBoxOk(message, LoadText(TextTitle));
+    else
+        // No scene file yet: a new player, who has not found the menu.
+        ShowTitleNoteFor("F10 or the middle button: menu", FirstStartNoteMs);
+}
+
+// Says in the title which dropped file was not loaded and why.
+static void NoteDropRefused(const char *name, const char *why)
+{
+    const char *slash = strrchr(name, '/');
+    const char *shown = slash && slash[1] ? slash + 1 : name;
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "%s not loaded: %s", shown[0] ? shown : "the drop", why);
+    fprintf(stderr, "vorl: %s not loaded: %s\n", name[0] ? name : "the drop", why);
+    ShowTitleNoteFor(note, DropNoteMs);
 }
 
 int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
@@ -118,6 +133,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     char droppedName[SceneNameSize];
     int length = DropFileName(drop, 0, droppedName, sizeof droppedName);
     if (length < 0 || length >= (int)sizeof droppedName) {
+        NoteDropRefused("", length < 0 ? "it names no file here" : "its name is too long");
         DropFinish(drop);
         return 0;
     }
@@ -136,8 +152,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
-    if (!loaded)
+    if (!loaded) {
+        NoteDropRefused(droppedName, SceneFailureReason());
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    }
     // Shown by the next frame, or at once while stopped.
     NoteFieldChanged();
     DropFinish(drop);

@@ -12,6 +12,7 @@
 #include "display/backend_fltk_shared.h"
 #include "display/clock.h"
 #include "display/drop.h"
+#include "display/drop_first.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -302,17 +303,17 @@ int DropTargetWidget::handle(int event)
     case FL_DND_LEAVE:
         return 1;
     case FL_PASTE: {
-        // FLTK frees the text on the next transfer: copy it at once.
-        int length = Fl::event_length();
-        if (!Fltk.acceptDrops || length <= 0 || length >= (int)sizeof DroppedText)
+        // FLTK frees the text on the next transfer: copy it at once. Only
+        // the first file counts, however long the list.
+        if (!Fltk.acceptDrops)
             return 1;
-        memcpy(DroppedText, Fl::event_text(), (size_t)length);
-        DroppedText[length] = 0;
-        if (!DecodeDroppedText(DroppedText, DroppedPaths, sizeof DroppedPaths))
-            return 1;
-        uint32_t drop = DropStoreFiles(DroppedPaths);
-        if (drop != 0)
-            PostWindowMessage(WM_DROPFILES, drop, 0);
+        uint32_t drop = 0;
+        if (KeepFirstDropEntry(Fl::event_text(), Fl::event_length(), DroppedText, sizeof DroppedText) > 0 &&
+            DecodeDroppedText(DroppedText, DroppedPaths, sizeof DroppedPaths))
+            drop = DropStoreFiles(DroppedPaths);
+        // A drop that names no file is answered too (drop 0), so that the
+        // player learns why nothing loaded.
+        PostWindowMessage(WM_DROPFILES, drop, 0);
         return 1;
     }
     default:
