@@ -101,7 +101,7 @@ static void OpenSystemMenuAt(int rootX, int rootY, uint32_t command)
     PostWindowMessage(WM_SYSCOMMAND, command, MakePointParam(rootX, rootY));
 }
 
-static void SendClientSize(bool minimized)
+void FltkSendClientSize(bool minimized)
 {
     int w = minimized ? 0 : ClientWidth, h = minimized ? 0 : ClientHeight;
     SendWindowMessage(WM_SIZE, minimized ? SizeMinimized : SizeRestored, MakePointParam(w, h));
@@ -274,12 +274,12 @@ int MainWindowWidget::handle(int event)
         return HandleKey();
     case FL_SHOW:
         Fl_Window::handle(event);
-        SendClientSize(false);
+        FltkSendClientSize(false);
         return 1;
     case FL_HIDE:
         // Minimising unmaps the window; so does destroying it.
         Fl_Window::handle(event);
-        SendClientSize(true);
+        FltkSendClientSize(true);
         return 1;
     default:
         return Fl_Window::handle(event);
@@ -353,6 +353,7 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
     Fltk.dropTarget = new DropTargetWidget(0, 0, ClientWidth, ClientHeight);
     window->end();
     Fltk.window = window;
+    FltkWatchHidden();
     return true;
 }
 
@@ -388,7 +389,7 @@ void SysShowWindow()
     if (!Fltk.window || Fltk.destroyed)
         return;
     Fltk.window->show();
-    SendClientSize(false);
+    FltkSendClientSize(false);
 }
 
 void SysUpdateWindow()

@@ -34,3 +34,11 @@ int FltkShortcutOf(uint32_t keyParam);
 // (true) and takes it away (false). Called by SysTrackPopupMenu around
 // the popup.
 void FltkGuardMenu(bool open);
+
+// Sends WM_SIZE: 0 x 0 while minimised, else the client size. Called by
+// the main window's show and hide, and by the watch of FltkWatchHidden.
+void FltkSendClientSize(bool minimized);
+
+// Watches the window manager's word that the main window is minimised
+// while it stays mapped. Called once by SysCreateWindow.
+void FltkWatchHidden();
