@@ -1,11 +1,12 @@
-// Notes in the window title. Time is the pump's tick, which every pump and
-// wait renews, so a note expires on the frame or the hold turn after its
-// two seconds.
+// Notes in the window title. A note expires on the frame or the hold turn
+// after its time, measured on the pump's tick, which every pump and wait
+// renews; it goes up at the clock's tick, which may be ahead of the pump's.
 #include "display/title_note.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include "display/messages.h"
+#include "display/platform.h"
 #include "display/text.h"
 #include "display/window.h"
 #include "res/resources.h"
@@ -26,8 +27,15 @@ static void ShowTitle()
 
 void ShowTitleNote(const char *text)
 {
+    ShowTitleNoteFor(text, TitleNoteMs);
+}
+
+void ShowTitleNoteFor(const char *text, uint32_t ms)
+{
     snprintf(TitleNote.note, sizeof TitleNote.note, "%s", text);
-    TitleNote.noteTick = Pump.pumpTick;
+    // A note put up before the first pump (at start) still lasts its time.
+    TitleNote.noteTick = SysTicks();
+    TitleNote.noteMs = ms;
     ShowTitle();
 }
 
@@ -47,8 +55,10 @@ void SetTitleState(const char *text)
 
 void ExpireTitleNote()
 {
-    // Unsigned difference: the tick count wraps at 2^32.
-    if (TitleNote.note[0] == 0 || Pump.pumpTick - TitleNote.noteTick < (uint32_t)TitleNoteMs)
+    // A signed difference: the tick count wraps at 2^32, and the pump's
+    // tick may still lag behind the note's.
+    int32_t shown = (int32_t)(Pump.pumpTick - TitleNote.noteTick);
+    if (TitleNote.note[0] == 0 || shown < (int32_t)TitleNote.noteMs)
         return;
     TitleNote.note[0] = 0;
     ShowTitle();

@@ -7,11 +7,11 @@
 
 ZoomRecord Zoom = {ZoomMin};
 
-int ZoomToFit(int workWidth, int workHeight)
+static int ZoomInShare(int workWidth, int workHeight, int percent)
 {
     // 64-bit products: a work area is the window system's number.
-    long long roomX = (long long)workWidth * ScreenSharePercent / 100 - FrameAllowanceWidth;
-    long long roomY = (long long)workHeight * ScreenSharePercent / 100 - FrameAllowanceHeight;
+    long long roomX = (long long)workWidth * percent / 100 - FrameAllowanceWidth;
+    long long roomY = (long long)workHeight * percent / 100 - FrameAllowanceHeight;
     int zoom = ZoomMin;
     while (zoom < ZoomMax && (long long)ClientWidth * (zoom + 1) <= roomX &&
            (long long)ClientHeight * (zoom + 1) <= roomY)
@@ -19,11 +19,23 @@ int ZoomToFit(int workWidth, int workHeight)
     return zoom;
 }
 
+int ZoomToFit(int workWidth, int workHeight)
+{
+    return ZoomInShare(workWidth, workHeight, ScreenSharePercent);
+}
+
 int ZoomThatFitsTheScreen()
 {
     int width = 0, height = 0;
     SysScreenWorkArea(&width, &height);
     return ZoomToFit(width, height);
+}
+
+int LargestZoomOnTheScreen()
+{
+    int width = 0, height = 0;
+    SysScreenWorkArea(&width, &height);
+    return ZoomInShare(width, height, 100);
 }
 
 void SetWindowZoom(int zoom)

@@ -30,6 +30,11 @@ int ZoomToFit(int workWidth, int workHeight);
 // AppMain, before the window is shown.
 int ZoomThatFitsTheScreen();
 
+// The largest zoom whose window, frame included, fits in the whole work
+// area of the screen (SysScreenWorkArea); at least ZoomMin. Larger ones
+// would put the bottom of the field off the screen.
+int LargestZoomOnTheScreen();
+
 // Clamps zoom to ZoomMin-ZoomMax, keeps it and gives the window its new
 // size at once (SysSetZoom). Called at start-up and by the zoom commands.
 void SetWindowZoom(int zoom);

@@ -1,5 +1,5 @@
 // Drawing walls with the left button and erasing with the right: the drag
-// state machine and the squares each mouse move stamps into the Field.
+// state machine and the squares each mouse move sweeps into the Field.
 //
 // A drag also ends when its button is no longer held, whoever took the
 // release (an open menu, another window): every move tells the buttons
@@ -9,6 +9,7 @@
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include "app/commands/undo.h"
+#include "paint/pen_sweep.h"
 #include "display/platform.h"
 #include "display/window.h"
 #include "scene/new_scene.h"
@@ -18,13 +19,26 @@
 // that draw. Survives "Clear" and loaded scenes.
 DragRecord Drag;
 
+// A position left of or above the window arrives as 65536 minus the
+// distance; read back as the negative it is, so that a way from outside
+// into the window runs the short way to its edge.
+static int32_t SignedPointX(int32_t lParam)
+{
+    return (int16_t)(uint16_t)PointParamX(lParam);
+}
+
+static int32_t SignedPointY(int32_t lParam)
+{
+    return (int16_t)(uint16_t)PointParamY(lParam);
+}
+
 static int32_t StartDrag(int32_t state, int32_t lParam)
 {
     if (Drag.state != DragNone)
         return 0;
     Drag.state = state;
-    Drag.lastX = PointParamX(lParam);
-    Drag.lastY = PointParamY(lParam);
+    Drag.lastX = SignedPointX(lParam);
+    Drag.lastY = SignedPointY(lParam);
     BeginStrokeUndo();
     SysCaptureMouse();
     return 0;
@@ -65,31 +79,6 @@ int32_t OnRightButtonUp(WindowHandle, uint32_t, uint32_t, int32_t)
     return EndDrag(DragEraser);
 }
 
-// Sets the kind bits of the square x - c .. x + c - 1, y - c .. y + c - 1,
-// clipped to the drawing area (rows 1-400, columns 1-334).
-static void StampSquare(int32_t x, int32_t y, int32_t c, uint8_t kind)
-{
-    int32_t left = x - c;
-    if (left < GrainLeftColumn)
-        left = GrainLeftColumn;
-    int32_t top = y - c;
-    if (top < GrainTopRow)
-        top = GrainTopRow;
-    // Exclusive limits: the outermost ring stays wall.
-    int32_t right = x + c;
-    if (right > GrainRightColumn + 1)
-        right = GrainRightColumn + 1;
-    int32_t bottom = y + c;
-    if (bottom > GrainBottomRow + 1)
-        bottom = GrainBottomRow + 1;
-    for (int32_t row = top; row < bottom; row++) {
-        for (int32_t column = left; column < right; column++) {
-            Cell &cell = Field[CellOffset(column, row)];
-            cell = (Cell)((cell & CellShadeMask) | kind);
-        }
-    }
-}
-
 int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
 {
     if (Drag.state == DragNone)
@@ -101,8 +90,8 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
     }
     if (Settings.drawingEnabled == 0)
         return 0;
-    int32_t x = PointParamX(lParam);
-    int32_t y = PointParamY(lParam);
+    int32_t x = SignedPointX(lParam);
+    int32_t y = SignedPointY(lParam);
     // Sizes 0, 1 and 2 stamp squares of 2, 6 and 10 cells (half-size c).
     uint8_t kind;
     int32_t c;
@@ -114,12 +103,9 @@ int32_t OnMouseMove(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
         c = 2 * Settings.eraserSize + 1;
     }
     RecordStrokeUndo();
-    StampSquare(x, y, c, kind);
-    // A long move gets one more square halfway; longer moves leave gaps.
-    int32_t dx = x - Drag.lastX;
-    int32_t dy = y - Drag.lastY;
-    if (dx > c || -dx > c || dy > c || -dy > c)
-        StampSquare((Drag.lastX + x) / 2, (Drag.lastY + y) / 2, c, kind);
+    // Everything the square passes over on the way, so that however
+    // quick the hand, the stroke is a closed wall.
+    SweepSquare(Drag.lastX, Drag.lastY, x, y, c, kind);
     Drag.lastX = x;
     Drag.lastY = y;
     // Every drawing move also redraws the border frame as plain wall. The

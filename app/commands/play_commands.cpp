@@ -9,20 +9,33 @@
 #include "app/scenes/scene_save.h"
 #include "scene/scene_file.h"
 #include "app/cycle/frames.h"
+#include "display/title_note.h"
+#include <cstdio>
+#include <cstring>
 
 PlayRecord Play = {StartSpeed, 0};
 
+// "saved NAME" in the title, as a screenshot says; the file's own name,
+// without its folders.
+static void NoteSceneSaved()
+{
+    const char *slash = strrchr(SceneFileName, '/');
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "saved %.100s", slash && slash[1] ? slash + 1 : SceneFileName);
+    ShowTitleNote(note);
+}
+
 static int ZoomItems()
 {
-    int items = Play.zoomItems > ZoomItemsAtLeast ? Play.zoomItems : ZoomItemsAtLeast;
+    int items = Play.zoomItems > ZoomMin ? Play.zoomItems : ZoomMin;
     return items > ZoomMax ? ZoomMax : items;
 }
 
 void ChooseStartZoom(int commandLineZoom)
 {
-    int fit = ZoomThatFitsTheScreen();
-    int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : fit;
-    Play.zoomItems = zoom > fit ? zoom : fit;
+    int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : ZoomThatFitsTheScreen();
+    int onScreen = LargestZoomOnTheScreen();
+    Play.zoomItems = zoom > onScreen ? zoom : onScreen;
     SetWindowZoom(zoom);
 }
 
@@ -88,7 +101,8 @@ bool RunPlayCommand(int32_t command)
             RequestFrameStep();
         return true;
     case CmdSaveNow:
-        SaveSceneTellingPlayer();
+        if (SaveSceneTellingPlayer())
+            NoteSceneSaved();
         return true;
     default:
         return false;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include "display/menu.h"
 
-enum { ZoomItemsAtLeast = 4 };  // the "Zoom" popup offers 1x-4x at least
-
 // Lives to exit. resumeSpeed starts as the start speed ("No wait");
 // zoomItems is set by ChooseStartZoom.
 struct PlayRecord {
@@ -17,8 +15,8 @@ extern PlayRecord Play;
 
 // The start zoom: the command line's, else the largest that fits the
 // screen's work area; the window takes it before it is shown. Also fixes
-// how many zooms the popup offers: 1x-4x and whatever else fits. Called
-// once by AppMain.
+// how many zooms the popup (and Ctrl+Plus) offers: those whose window fits
+// the screen's whole work area, and the start zoom. Called once by AppMain.
 void ChooseStartZoom(int commandLineZoom);
 
 // Appends a separator, the "Zoom" popup and the other items, and checks

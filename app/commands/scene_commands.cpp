@@ -1,6 +1,7 @@
 // A dropped scene file and closing the window: both save the scene first
 // and ask the player when that fails.
 #include "app/commands/scene_commands.h"
+#include <cstdio>
 #include <cstring>
 #include "app/capture/gif_recording.h"
 #include "app/commands/button_face.h"
@@ -9,11 +10,23 @@
 #include "app/commands/undo.h"
 #include "app/scenes/scene_save.h"
 #include "display/drop.h"
+#include "display/title_note.h"
 #include "display/window.h"
 #include "scene/scene_file.h"
 
 static const char CloseQuestion[] = "Close anyway? The scene will be lost.";
 static const char DropQuestion[] = "Open the dropped file anyway? The scene will be lost.";
+
+// Says in the title which dropped file was not loaded and why.
+static void NoteDropRefused(const char *name, const char *why)
+{
+    const char *slash = strrchr(name, '/');
+    const char *shown = slash && slash[1] ? slash + 1 : name;
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "%s not loaded: %s", shown[0] ? shown : "the drop", why);
+    fprintf(stderr, "vorl: %s not loaded: %s\n", name[0] ? name : "the drop", why);
+    ShowTitleNoteFor(note, DropNoteMs);
+}
 
 int LoadSceneAndMarks()
 {
@@ -32,6 +45,7 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     char droppedName[SceneNameSize];
     int length = DropFileName(drop, 0, droppedName, sizeof droppedName);
     if (length < 0 || length >= (int)sizeof droppedName) {
+        NoteDropRefused("", length < 0 ? "it names no file here" : "its name is too long");
         DropFinish(drop);
         return 0;
     }
@@ -50,8 +64,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
-    if (!loaded)
+    if (!loaded) {
+        NoteDropRefused(droppedName, SceneFailureReason());
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    }
     // Shown by the next frame, or at once while stopped.
     NoteFieldChanged();
     DropFinish(drop);

@@ -2,6 +2,7 @@
 // it, and a file there that does not load is kept from being saved over.
 #include "app/scenes/scene_select.h"
 #include "display/dialog.h"
+#include "display/title_note.h"
 #include "display/text.h"
 #include "res/resources.h"
 #include "scene/keep_aside.h"
@@ -87,4 +88,7 @@ void LoadStartScene()
     BuildNewScene();
     if (message[0])
         MessageBoxOk(message, LoadText(TextTitle));
+    else
+        // No scene file yet: a new player, who has not found the menu.
+        ShowTitleNoteFor("F10 or the middle button: menu", FirstStartNoteMs);
 }

@@ -31,7 +31,7 @@ struct DialogScale {
 
 static DialogScale MeasureDialogFont()
 {
-    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    fl_font(FL_HELVETICA, FltkTextSize());
     DialogScale scale;
     scale.charWidth = fl_width(AverageSample) / (double)(sizeof AverageSample - 1);
     scale.charHeight = fl_height();
@@ -63,7 +63,7 @@ static void AddControl(const DialogControlRecord &control, const DialogScale &sc
         Fl_Box *box = new Fl_Box(x, y, w, h);
         box->copy_label(control.text);
         box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-        box->labelsize(FL_NORMAL_SIZE);
+        box->labelsize(FltkTextSize());
         break;
     }
     case ControlIcon: {
@@ -76,6 +76,7 @@ static void AddControl(const DialogControlRecord &control, const DialogScale &sc
     case ControlDefButton: {
         Fl_Return_Button *button = new Fl_Return_Button(x, y, w, h);
         button->copy_label(control.text);
+        button->labelsize(FltkTextSize());
         button->callback(ButtonCallback, (long)control.id);
         break;
     }

@@ -35,6 +35,7 @@ static int AddItems(MenuHandle menu, int at, int depth)
         Fl_Menu_Item &entry = PopupItems[at];
         entry = Fl_Menu_Item();
         entry.text = item.text;
+        entry.labelsize_ = (Fl_Fontsize)FltkTextSize();
         previous = at++;
         if (item.kind == MenuItemPopup) {
             entry.flags = FL_SUBMENU;
@@ -63,7 +64,9 @@ int SysTrackPopupMenu(MenuHandle menu)
     FltkMenuAnchor(&rootX, &rootY);
     int x = rootX - (Fl::event_x_root() - Fl::event_x());
     int y = rootY - (Fl::event_y_root() - Fl::event_y());
+    FltkGuardMenu(true);
     const Fl_Menu_Item *chosen = PopupItems[0].popup(x, y);
+    FltkGuardMenu(false);
     if (!chosen)
         return 0;
     return (int)(intptr_t)chosen->user_data();

@@ -21,6 +21,24 @@ Fl_RGB_Image *FltkIconImage();
 // a button opened it, at the client's top-left corner for the keyboard.
 void FltkMenuAnchor(int *rootX, int *rootY);
 
+// The size of the menu's and the dialogs' text: FLTK's normal size up to
+// zoom 2, growing with the zoom beyond, so that it stays readable beside a
+// field shown large on a large screen.
+int FltkTextSize();
+
 // The FLTK shortcut of a key as the menu model keeps it (MakeKeyParam),
 // 0 when FLTK has no key for it. Used to show the keys beside the items.
 int FltkShortcutOf(uint32_t keyParam);
+
+// Puts the filter in front of FLTK's events while a popup menu is open
+// (true) and takes it away (false). Called by SysTrackPopupMenu around
+// the popup.
+void FltkGuardMenu(bool open);
+
+// Sends WM_SIZE: 0 x 0 while minimised, else the client size. Called by
+// the main window's show and hide, and by the watch of FltkWatchHidden.
+void FltkSendClientSize(bool minimized);
+
+// Watches the window manager's word that the main window is minimised
+// while it stays mapped. Called once by SysCreateWindow.
+void FltkWatchHidden();

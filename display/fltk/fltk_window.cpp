@@ -12,6 +12,7 @@
 #include "display/fltk/fltk_shared.h"
 #include "display/clock.h"
 #include "display/drop.h"
+#include "display/drop_first.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -100,7 +101,7 @@ static void OpenSystemMenuAt(int rootX, int rootY, uint32_t command)
     PostWindowMessage(WM_SYSCOMMAND, command, MakePointParam(rootX, rootY));
 }
 
-static void SendClientSize(bool minimized)
+void FltkSendClientSize(bool minimized)
 {
     int w = minimized ? 0 : ClientWidth, h = minimized ? 0 : ClientHeight;
     SendWindowMessage(WM_SIZE, minimized ? SizeMinimized : SizeRestored, MakePointParam(w, h));
@@ -172,6 +173,12 @@ static uint32_t VirtualKeyOf(int key, bool *hasText)
             return k.virtualKey;
         }
     return 0;
+}
+
+int FltkTextSize()
+{
+    int zoom = Zoom.zoom > 2 ? Zoom.zoom : 2;
+    return FL_NORMAL_SIZE * zoom / 2;
 }
 
 int FltkShortcutOf(uint32_t keyParam)
@@ -267,12 +274,12 @@ int MainWindowWidget::handle(int event)
         return HandleKey();
     case FL_SHOW:
         Fl_Window::handle(event);
-        SendClientSize(false);
+        FltkSendClientSize(false);
         return 1;
     case FL_HIDE:
         // Minimising unmaps the window; so does destroying it.
         Fl_Window::handle(event);
-        SendClientSize(true);
+        FltkSendClientSize(true);
         return 1;
     default:
         return Fl_Window::handle(event);
@@ -296,17 +303,17 @@ int DropTargetWidget::handle(int event)
     case FL_DND_LEAVE:
         return 1;
     case FL_PASTE: {
-        // FLTK frees the text on the next transfer: copy it at once.
-        int length = Fl::event_length();
-        if (!Fltk.acceptDrops || length <= 0 || length >= (int)sizeof DroppedText)
+        // FLTK frees the text on the next transfer: copy it at once. Only
+        // the first file counts, however long the list.
+        if (!Fltk.acceptDrops)
             return 1;
-        memcpy(DroppedText, Fl::event_text(), (size_t)length);
-        DroppedText[length] = 0;
-        if (!DecodeDroppedText(DroppedText, DroppedPaths, sizeof DroppedPaths))
-            return 1;
-        uint32_t drop = DropStoreFiles(DroppedPaths);
-        if (drop != 0)
-            PostWindowMessage(WM_DROPFILES, drop, 0);
+        uint32_t drop = 0;
+        if (KeepFirstDropEntry(Fl::event_text(), Fl::event_length(), DroppedText, sizeof DroppedText) > 0 &&
+            DecodeDroppedText(DroppedText, DroppedPaths, sizeof DroppedPaths))
+            drop = DropStoreFiles(DroppedPaths);
+        // A drop that names no file is answered too (drop 0), so that the
+        // player learns why nothing loaded.
+        PostWindowMessage(WM_DROPFILES, drop, 0);
         return 1;
     }
     default:
@@ -353,6 +360,7 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
     Fltk.dropTarget = new DropTargetWidget(0, 0, ClientWidth, ClientHeight);
     window->end();
     Fltk.window = window;
+    FltkWatchHidden();
     return true;
 }
 
@@ -388,7 +396,7 @@ void SysShowWindow()
     if (!Fltk.window || Fltk.destroyed)
         return;
     Fltk.window->show();
-    SendClientSize(false);
+    FltkSendClientSize(false);
 }
 
 void SysUpdateWindow()

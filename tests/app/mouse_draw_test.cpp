@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "app/commands/system_menu.h"
 #include "paint/draw.h"
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,8 +144,10 @@ TEST_F(MouseDrawTest, PenSquaresAreClippedToTheDrawingArea)
         {"thick pen right of the field", 2, 340, 100, false, 0, 0, 0, 0},
         {"thick pen just reaching in", 2, 339, 100, true, 334, 95, 334, 104},
         {"pen below the field", 1, 100, 404, false, 0, 0, 0, 0},
-        {"captured left of the window", 2, 65536 - 3, 100, false, 0, 0, 0, 0},
-        {"captured above the window", 2, 100, 65536 - 1, false, 0, 0, 0, 0},
+        // Arriving as 65533 and 65535: three cells left, one cell above.
+        {"captured left of the window", 2, 65536 - 3, 100, true, 1, 95, 1, 104},
+        {"captured above the window", 2, 100, 65536 - 1, true, 95, 1, 104, 3},
+        {"captured far left of the window", 2, 65536 - 6, 100, false, 0, 0, 0, 0},
     };
     for (const StampCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,49 +182,113 @@ TEST_F(MouseDrawTest, EraserUsesItsOwnSizeAndKeepsShades)
     ExpectOnly({{195, 195, 204, 204}}, KindEmpty);
 }
 
-TEST_F(MouseDrawTest, LongMovesAddOneSquareHalfway)
+// Whether the square of half-size c, moved straight from (x0, y0) to
+// (x1, y1), overlaps cell (i, j) at some point of the way: the way meets
+// the open box of centres whose square overlaps the cell. Clipped on the
+// way's parameter t in [0, 1], kept as fractions.
+static bool SquarePassesOver(int x0, int y0, int x1, int y1, int c, int i, int j)
+{
+    struct Bound { int64_t num, den; bool open; };
+    Bound low{0, 1, false}, high{1, 1, false};
+    auto less = [](Bound a, Bound b) { return a.num * b.den < b.num * a.den; };
+    auto clip = [&](int64_t from, int64_t by, int64_t lo, int64_t hi) {
+        if (by == 0)
+            return lo < from && from < hi;
+        Bound a{lo - from, by, true}, b{hi - from, by, true};
+        if (by < 0) {
+            a = {from - lo, -by, true};
+            b = {from - hi, -by, true};
+        }
+        if (less(b, a))
+            std::swap(a, b);
+        if (!less(a, low))
+            low = a;
+        if (!less(high, b))
+            high = b;
+        return true;
+    };
+    if (!clip(x0, x1 - x0, i - c, i + 1 + c) || !clip(y0, y1 - y0, j - c, j + 1 + c))
+        return false;
+    return less(low, high) || (!less(high, low) && !low.open && !high.open);
+}
+
+TEST_F(MouseDrawTest, AMoveCoversEveryCellItsSquarePassesOver)
 {
     struct MoveCase {
         const char *what;
-        int penSize;
-        int fromX, toX, toY;
-        std::vector<Rect> rects;
+        bool eraser;
+        int size;
+        int x0, y0, x1, y1;
     };
     const MoveCase cases[] = {
-        {"thin pen 10 cells right", 0, 100, 110, 100, {{109, 99, 110, 100}, {104, 99, 105, 100}}},
-        {"thin pen 10 cells left", 0, 100, 90, 100, {{89, 99, 90, 100}, {94, 99, 95, 100}}},
-        {"thin pen 10 cells down", 0, 100, 100, 110, {{99, 109, 100, 110}, {99, 104, 100, 105}}},
-        {"normal pen by its half-size", 1, 100, 103, 100, {{100, 97, 105, 102}}},
-        {"normal pen one cell further", 1, 100, 104, 100, {{101, 97, 106, 102}, {99, 97, 104, 102}}},
-        // Halves round down: (100 + 93) / 2 = 96.
-        {"thin pen 7 cells left", 0, 100, 93, 100, {{92, 99, 93, 100}, {95, 99, 96, 100}}},
+        {"thin pen 10 cells right", false, 0, 100, 100, 110, 100},
+        {"thin pen 10 cells left", false, 0, 100, 100, 90, 100},
+        {"normal pen 30 cells down", false, 1, 100, 100, 100, 130},
+        {"thick pen one cell diagonally", false, 2, 100, 100, 101, 101},
+        {"thin pen diagonally up", false, 0, 100, 300, 200, 200},
+        {"normal pen shallow", false, 1, 20, 50, 300, 57},
+        {"thick pen steep", false, 2, 150, 10, 163, 390},
+        {"thin pen steep backwards", false, 0, 160, 390, 157, 12},
+        {"normal pen across the whole field", false, 1, 0, 0, 335, 401},
+        {"thin pen along the top edge", false, 0, 5, 1, 330, 0},
+        {"thick pen along the right edge", false, 2, 334, 5, 339, 398},
+        {"normal pen from far left of the window", false, 1, 65536 - 500, 200, 40, 210},
+        {"thick pen from far above to far below", false, 2, 65536 - 30000, 65536 - 30000, 30000, 30000},
+        {"thin pen right of the field, no cell", false, 0, 340, 10, 400, 300},
+        {"small eraser diagonal", true, 0, 30, 30, 80, 70},
+        {"normal eraser long", true, 1, 300, 20, 10, 380},
+        {"big eraser at the bottom corner", true, 2, 320, 380, 339, 405},
     };
     for (const MoveCase &c : cases) {
         SCOPED_TRACE(c.what);
         ShadeField();
+        if (c.eraser)
+            for (int y = 1; y <= 400; y++)
+                for (int x = 1; x <= 334; x++)
+                    Field[CellOffset(x, y)] |= (x + y) % 3 == 0 ? KindWall : KindSand2A;
         Remember();
         Drag = DragRecord{};
-        Settings.penSize = c.penSize;
-        Press(WM_LBUTTONDOWN, c.fromX, 100);
-        Move(c.toX, c.toY);
-        ExpectOnly(c.rects, KindWall);
-        EXPECT_EQ(Drag.lastX, c.toX);
-        EXPECT_EQ(Drag.lastY, c.toY);
-        Release(WM_LBUTTONUP);
+        Settings.penSize = c.size;
+        Settings.eraserSize = c.size;
+        int half = 2 * c.size + 1;
+        Press(c.eraser ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, c.x0, c.y0);
+        Move(c.x1, c.y1);
+        int kind = c.eraser ? KindEmpty : KindWall;
+        int wrong = 0, covered = 0;
+        for (int y = 0; y < FieldHeight; y++) {
+            for (int x = 0; x < FieldWidth; x++) {
+                Cell cell = Field[CellOffset(x, y)], was = before[CellOffset(x, y)];
+                bool ring = x == 0 || y == 0 || x == FieldWidth - 1 || y == FieldHeight - 1;
+                bool over = !ring && SquarePassesOver((int16_t)c.x0, (int16_t)c.y0, (int16_t)c.x1,
+                                                      (int16_t)c.y1, half, x, y);
+                covered += over;
+                bool right = over ? CellKindOf(cell) == kind && (cell & CellShadeMask) == (was & CellShadeMask)
+                                  : cell == was;
+                if (!right && wrong++ < 5)
+                    ADD_FAILURE() << "cell (" << x << ", " << y << ") is " << int(cell)
+                                  << (over ? ", under the way" : ", off the way");
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(covered > 0, strstr(c.what, "no cell") == nullptr);
+        EXPECT_EQ(Drag.lastX, (int16_t)c.x1);
+        EXPECT_EQ(Drag.lastY, (int16_t)c.y1);
+        (c.eraser ? Release(WM_RBUTTONUP) : Release(WM_LBUTTONUP));
     }
 }
 
-TEST_F(MouseDrawTest, MovingBackFromLeftOfTheWindowAddsNoHalfway)
+TEST_F(MouseDrawTest, MovingBackFromLeftOfTheWindowDrawsUpToTheEdge)
 {
     ShadeField();
     Remember();
     Settings.penSize = 1;
     Press(WM_LBUTTONDOWN, 10, 10);
     Move(-5, 10);  // captured: arrives as 65531
-    ExpectOnly({}, 0);
-    EXPECT_EQ(Drag.lastX, 65531);
+    ExpectOnly({{1, 7, 12, 12}}, KindWall);
+    EXPECT_EQ(Drag.lastX, -5);
+    Remember();
     Move(20, 10);
-    ExpectOnly({{17, 7, 22, 12}}, KindWall);
+    ExpectOnly({{1, 7, 22, 12}}, KindWall);
 }
 
 TEST_F(MouseDrawTest, DrawingOffStillCapturesButDrawsNothing)
@@ -275,7 +342,8 @@ TEST_F(MouseDrawTest, PenSizeChangesAtTheNextMove)
     Move(100, 100);
     Settings.penSize = 2;
     Move(101, 100);
-    ExpectOnly({{96, 95, 105, 104}}, KindWall);
+    // The thick square swept from (100, 100) to (101, 100).
+    ExpectOnly({{95, 95, 105, 104}}, KindWall);
 }
 
 // The drag's button released where the window did not see it (an open

@@ -185,13 +185,16 @@ TEST_F(PlayTest, StartZoomAndTheZoomItemsFollowTheScreen)
         int zoom, items;
     };
     const Case cases[] = {
-        {1024, 768, 0, 1, 4},
-        {1920, 1080, 0, 2, 4},
-        {3840, 2160, 0, 4, 4},
+        // Offered: the zooms whose window fits the whole work area (3x
+        // at 1920 x 1080 would be 1206 pixels tall), and the start zoom.
+        {1024, 768, 0, 1, 1},
+        {1920, 1080, 0, 2, 2},
+        {3840, 2160, 0, 4, 5},
         {2700, 3300, 0, 7, 7},
-        {1024, 768, 3, 3, 4},
+        {1024, 768, 3, 3, 3},
         {1024, 768, 6, 6, 6},
-        {3840, 2160, 1, 1, 4},
+        {3840, 2160, 1, 1, 5},
+        {200, 100, 0, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.workWidth << " x " << c.workHeight << " zoom "
@@ -216,16 +219,19 @@ TEST_F(PlayTest, StartZoomAndTheZoomItemsFollowTheScreen)
 
 TEST_F(PlayTest, ZoomCommandsAndKeysStayWithinTheOfferedItems)
 {
-    StartUp();  // 1024 x 768: 1x, offered 1x-4x
+    Headless.workWidth = 3840;
+    Headless.workHeight = 2160;
+    StartUp();  // 4x, offered 1x-5x
     struct Case {
         const char *what;
         int command;  // 0: Ctrl+Plus, -1: Ctrl+Minus
         int zoom;
     };
     const Case cases[] = {
-        {"Ctrl+Minus at 1x", -1, 1},    {"Ctrl+Plus", 0, 2},          {"3x", CmdZoomBase + 2, 3},
-        {"Ctrl+Plus", 0, 4},            {"Ctrl+Plus at the last item", 0, 4},
-        {"8x is not offered", CmdZoomBase + 7, 4},                  {"1x", CmdZoomBase, 1},
+        {"Ctrl+Plus", 0, 5},          {"Ctrl+Plus at the last item", 0, 5},
+        {"8x is not offered", CmdZoomBase + 7, 5},                  {"6x is not offered", CmdZoomBase + 5, 5},
+        {"1x", CmdZoomBase, 1},       {"Ctrl+Minus at 1x", -1, 1},  {"Ctrl+Plus", 0, 2},
+        {"3x", CmdZoomBase + 2, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,8 @@
 # frames do; a stroke at zoom 2 lands on the cells under the pointer and
 # shows at once while stopped; a drag whose button is released while the
 # menu is open ends; the keyboard path to "Speed" still works and Space
-# pauses; the zoom keys, the "Zoom" menu and --zoom size the window; the
+# pauses; a quick stroke is a closed wall; the zoom keys, the "Zoom" menu
+# and --zoom size the window, within the screen; the
 # picture at zoom 2, pixel by pixel; the command line's help, version and
 # mistakes.
 set -eu
@@ -103,6 +104,30 @@ for cell in "46 200" "253 200" "100 196" "100 203" "500 400"; do
     [ "$(kind "$run/Default.vorl" "$1" "$2")" = 0 ] || fail "cell ($1, $2) is not empty"
 done
 
+echo "-- a quick stroke leaves a closed wall"
+# Jumps of 60 and of 50 x 50 cells, ten times the "Normal" pen's square.
+xdotool mousemove --window "$window" 60 760
+sleep 0.1
+xdotool mousedown 1
+for x in 180 300 420 540 600; do xdotool mousemove --window "$window" "$x" 760; done
+sleep 0.1
+xdotool mouseup 1
+xdotool mousemove --window "$window" 60 100
+sleep 0.1
+xdotool mousedown 1
+for step in 1 2 3 4; do xdotool mousemove --window "$window" $((60 + 100 * step)) $((100 + 100 * step)); done
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+save_now
+for x in $(seq 30 300); do
+    [ "$(kind "$run/Default.vorl" "$x" 380)" = 1 ] || fail "the quick stroke has a gap at ($x, 380)"
+done
+for i in $(seq 0 200); do
+    [ "$(kind "$run/Default.vorl" $((30 + i)) $((50 + i)))" = 1 ] ||
+        fail "the quick diagonal stroke has a gap at ($((30 + i)), $((50 + i)))"
+done
+
 echo "-- a drag whose button is released while the menu is open ends"
 press_and_move 100 140 600
 xdotool key F10
@@ -134,24 +159,30 @@ xdotool key space
 save_now
 [ "$(speed "$run/Default.vorl")" = 10 ] || fail "Space did not resume Slow"
 
-echo "-- zoom by key and by the menu"
+echo "-- zoom by key and by the menu, within the screen"
 xdotool key ctrl+minus
 wait_size 336x402
 xdotool mousemove --window "$window" 100 100
 xdotool key ctrl+plus
 wait_size 672x804
+# 3x would be 1206 pixels tall: neither the key nor the menu offers it.
 xdotool mousemove --window "$window" 100 100
+xdotool key ctrl+plus
+sleep 0.5
+size_is 672x804 || fail "Ctrl+Plus went beyond the screen: $(size)"
 ItemZoom=10
-choose "$ItemZoom" 2         # 3x
-wait_size 1008x1206
+choose "$ItemZoom" 2         # past the last item, 2x
+size_is 672x804 || fail "the menu offered a zoom beyond the screen: $(size)"
+choose "$ItemZoom" 0         # 1x
+wait_size 336x402
 xdotool mousemove --window "$window" 100 100
 xdotool key alt+F4
 wait_exit
 
-echo "-- --zoom fixes the zoom; -- lets a file named like an option open"
+echo "-- --zoom fixes the zoom, even beyond the screen; -- lets a file named like an option open"
 cp "$run/start.vorl" "$run/--zoom"
-start_vorl --zoom 1 -- --zoom
-wait_size 336x402
+start_vorl --zoom 3 -- --zoom
+wait_size 1008x1206
 xdotool key alt+F4
 wait_exit
 cmp -s "$run/start.vorl" "$run/--zoom" && fail "the scene was not saved to the file named --zoom"
