@@ -1,4 +1,4 @@
-// One frame of the simulation.
+// One frame of the simulation, and the frames the handlers ask for.
 #include "app/cycle/frames.h"
 #include "scene/settings.h"
 #include "app/cycle/gate.h"
@@ -25,4 +25,17 @@ void RunSimulationFrame(bool runGate)
                MotionTableOf(Settings.sandKind2));
     if (runGate)
         RunGateSchedule();
+}
+
+// Set by the handlers, read and cleared by the frame cycle.
+FrameCycleRecord FrameCycle;
+
+void RequestFrameStep()
+{
+    FrameCycle.stepsRequested++;
+}
+
+void ResetFrameCycle()
+{
+    FrameCycle = FrameCycleRecord();
 }

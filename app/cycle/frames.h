@@ -1,4 +1,5 @@
-// The frame cycle that drives the running program.
+// One frame of the simulation, and what the handlers ask of the frame
+// cycle (app/start/frame_cycle.h), which runs the frames.
 #pragma once
 #include "scene/settings.h"
 
@@ -19,15 +20,4 @@ extern FrameCycleRecord FrameCycle;
 // by the "Step one frame" command.
 void RequestFrameStep();
 
-// The hold of a stopped cycle: while the speed is "Stop", waits for
-// events and presents whenever a handler changed the Field, without
-// stepping. True when it ended for a requested step (the speed still
-// "Stop"; the request is taken), false when the speed became another (any
-// requests left are dropped).
-bool HoldWhileStopped();
-
 void ResetFrameCycle();
-
-// The endless frame cycle: step, gate, pump, present, hold while stopped,
-// wait. Never returns; the process ends when the quit message is pumped.
-[[noreturn]] void RunFrames();

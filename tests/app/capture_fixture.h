@@ -6,11 +6,11 @@
 #include "app/start/app_main.h"
 #include <vector>
 #include "app/cycle/present.h"
-#include "app/commands/scene_commands.h"
+#include "app/input/scene_commands.h"
 #include "app/capture/gif_recording.h"
 #include "app/commands/menu_ids.h"
 #include "app/scenes/scene_select.h"
-#include "app/commands/system_menu.h"
+#include "app/input/system_menu.h"
 #include "display/title_note.h"
 #include "app/commands/undo.h"
 #include "display/drop.h"

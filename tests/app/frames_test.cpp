@@ -4,6 +4,7 @@
 #include "paint/draw.h"
 #include "tests/display/display_fixture.h"
 #include "app/cycle/frames.h"
+#include "app/start/frame_cycle.h"
 #include "app/cycle/gate.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Mouse drawing: the drag state machine, the squares the pen and the eraser
 // stamp, and what every drawing move leaves behind.
 #include "app_fixture.h"
-#include "app/commands/system_menu.h"
+#include "app/input/system_menu.h"
 #include "paint/draw.h"
 #include <utility>
 #include <vector>

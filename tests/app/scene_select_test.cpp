@@ -5,7 +5,7 @@
 #include "tests/app/arguments_fixture.h"
 #include "app/commands/button_face.h"
 #include "app/scenes/scene_save.h"
-#include "app/commands/scene_commands.h"
+#include "app/input/scene_commands.h"
 #include "app/scenes/scene_select.h"
 #include "display/drop.h"
 #include <fstream>

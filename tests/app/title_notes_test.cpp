@@ -2,7 +2,7 @@
 // a save asked for, and why a dropped file was not loaded.
 #include "app_fixture.h"
 #include "app/commands/play_commands.h"
-#include "app/commands/scene_commands.h"
+#include "app/input/scene_commands.h"
 #include "app/scenes/scene_select.h"
 #include "display/title_note.h"
 #include "display/drop.h"

@@ -14,9 +14,9 @@
 #include <vector>
 #include "app/commands/menu_ids.h"
 #include "scene/settings.h"
-#include "app/commands/scene_commands.h"
+#include "app/input/scene_commands.h"
 #include "app/commands/setting_commands.h"
-#include "app/commands/system_menu.h"
+#include "app/input/system_menu.h"
 #include "paint/draw.h"
 #include "display/headless/headless.h"
 #include "display/menu.h"

@@ -1,7 +1,7 @@
 // The program's items in the system menu and the dispatch of its
 // commands. Each command's own file carries it out and moves its own check
 // marks; nothing here changes the scene or the settings.
-#include "app/commands/system_menu.h"
+#include "app/input/system_menu.h"
 #include "app/commands/about_box.h"
 #include "app/commands/capture_commands.h"
 #include "app/commands/edit_commands.h"
@@ -9,7 +9,7 @@
 #include "app/commands/mouse_draw.h"
 #include "app/commands/play_commands.h"
 #include "app/commands/setting_commands.h"
-#include "app/commands/shortcuts.h"
+#include "app/input/shortcuts.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"

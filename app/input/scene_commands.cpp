@@ -1,6 +1,6 @@
 // A dropped scene file and closing the window: both save the scene first
 // and ask the player when that fails.
-#include "app/commands/scene_commands.h"
+#include "app/input/scene_commands.h"
 #include <cstdio>
 #include <cstring>
 #include "app/capture/gif_recording.h"

@@ -1,4 +1,5 @@
 // The frame cycle: the only loop of the running program.
+#include "app/start/frame_cycle.h"
 #include "app/cycle/frames.h"
 #include "app/cycle/gate.h"
 #include "app/cycle/present.h"
@@ -10,19 +11,6 @@
 // How long one look at the event queue may sleep while the speed is
 // "Stop". Any event ends the sleep at once; this only bounds it.
 enum { StopHoldMs = 250 };
-
-// Set by the handlers, read and cleared by the cycle.
-FrameCycleRecord FrameCycle;
-
-void RequestFrameStep()
-{
-    FrameCycle.stepsRequested++;
-}
-
-void ResetFrameCycle()
-{
-    FrameCycle = FrameCycleRecord();
-}
 
 // No step and no wait while stopped; the handlers that change the speed or
 // ask for a step run inside this hold. A picture that does not show the

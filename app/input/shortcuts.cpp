@@ -1,5 +1,5 @@
 // The keys that stand for commands.
-#include "app/commands/shortcuts.h"
+#include "app/input/shortcuts.h"
 #include "app/commands/menu_ids.h"
 
 const ShortcutRecord Shortcuts[] = {
