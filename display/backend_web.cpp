@@ -80,12 +80,17 @@ EM_ASYNC_JS(int, WebOpenStorage, (void), {
         FS.chdir('/vorl');
     } catch (e) {
         console.error('vorl: no storage folder', e);
+        VorlStore.tell('This browser gives the page no storage: the scene is lost when the page is left. ' +
+            'Use "Download scene" to keep it.');
         return 0;
     }
     await new Promise(function(resolve) {
         FS.syncfs(true, function(error) {
-            if (error)
+            if (error) {
                 console.error('vorl: the stored files could not be read', error);
+                VorlStore.tell('The stored scene could not be read from the storage of this browser.');
+            }
+            VorlStore.takeCopy(FS);
             resolve();
         });
     });
@@ -97,9 +102,10 @@ EM_ASYNC_JS(void, WebSyncStorage, (void), {
     await VorlPage.syncStorage();
 });
 
-// Puts one stored file into the browser's storage at once: the requests go
-// out before this returns, so they are made even when the page is being
-// closed and cannot wait for a whole synchronisation.
+// Puts one stored file into the browser's storage at once: the request
+// goes out before this returns, so that it is made even when the page is
+// being closed. The page counts it done when its transaction completes,
+// and tells the player when it fails.
 EM_JS(void, WebStoreFileNow, (const char *name), {
     var path = UTF8ToString(name);
     if (path[0] !== '/')
@@ -108,14 +114,11 @@ EM_JS(void, WebStoreFileNow, (const char *name), {
         return;
     IDBFS.getDB('/vorl', function(error, db) {
         if (error)
-            return;
+            return VorlStore.fail(error);
         IDBFS.loadLocalEntry(path, function(error, entry) {
             if (error)
-                return;
-            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-            IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function() {});
-            if (transaction.commit)
-                transaction.commit();
+                return VorlStore.fail(error);
+            VorlStore.put(db, IDBFS.DB_STORE_NAME, path, entry);
         });
     });
 });

@@ -44,6 +44,7 @@ test)
     cmake --build "$top/build" -j"$(nproc)" --target vorl-sim
     bash "$top/tests/web/sim_identity.sh" "$top/build/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$top/build/vorl-sim" "$top/tests/fixtures/vorl_sim"
+    /usr/bin/python3 "$top/tests/web/page_store.py" "$top/build-web"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

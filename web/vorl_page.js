@@ -45,8 +45,14 @@ var VorlPage = (function () {
   };
   var canvas, context, image, wake = null, dropCount = 0, iconUrl = '';
 
+  // What the player did that changes the scene or its settings: the
+  // storage takes the scene soon after.
+  var Changing = [ButtonUp, Key, Char, Drop];
+
   function post(kind, a, b, c, held) {
     page.queue.push([kind, a | 0, b | 0, c | 0, held | 0]);
+    if (Changing.indexOf(kind) >= 0)
+      VorlStore.changed();
     if (wake)
       wake();
   }
@@ -160,8 +166,10 @@ var VorlPage = (function () {
       function close(id) {
         levels.forEach(function (level) { level.element.remove(); });
         levels = [];
-        document.removeEventListener('mousedown', outside, true);
+        document.removeEventListener('pointerdown', outside, true);
         page.menuOpen = null;
+        if (id)
+          VorlStore.changed();
         resolve(id);
       }
       // A press outside the menu dismisses it and goes no further: it
@@ -276,7 +284,7 @@ var VorlPage = (function () {
         }
       };
       addLevel(items, page.menuAnchor.x, page.menuAnchor.y);
-      document.addEventListener('mousedown', outside, true);
+      document.addEventListener('pointerdown', outside, true);
     });
   };
 
@@ -377,14 +385,6 @@ var VorlPage = (function () {
       });
     });
   };
-
-  // Saves the scene into the storage: a closed tab sends no close message.
-  function saveNow() {
-    if (page.closed || !Module._WebSaveScene || !Module.calledRun)
-      return;
-    Module._WebSaveScene();
-    page.syncStorage();
-  }
 
   // A name the file system can hold in one folder: no slashes, no line
   // breaks (the drop list is one name a line).
@@ -569,9 +569,9 @@ var VorlPage = (function () {
     document.addEventListener('drop', onDrop);
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden')
-        saveNow();
+        VorlStore.saveLeaving();
     });
-    window.addEventListener('pagehide', saveNow);
+    window.addEventListener('pagehide', VorlStore.saveLeaving);
     document.getElementById('menu-button').addEventListener('click', function (event) {
       var box = event.currentTarget.getBoundingClientRect();
       menuAt(box.left, box.bottom);

@@ -172,3 +172,19 @@ def press(browser, name, times=1):
     key, code, key_code = KEYS[name]
     for _ in range(times):
         browser.key(key, code, key_code, text="\r" if name == "Enter" else None)
+
+
+def choose_speed(browser, downs):
+    """Chooses from the Speed submenu by the keyboard: downs items below
+    "Stop" (0 "Stop", 2 "Normal"); a negative count goes up from "Stop"
+    round to the end (-1 "No wait")."""
+    press(browser, "F10")
+    browser.wait_for("!!document.querySelector('.vorl-menu')")
+    press(browser, "Down", 9)
+    press(browser, "Right")
+    if downs > 0:
+        press(browser, "Down", downs)
+    elif downs < 0:
+        press(browser, "Up", -downs)
+    press(browser, "Enter")
+    browser.wait_for("!document.querySelector('.vorl-menu')")

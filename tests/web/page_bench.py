@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, press  # noqa: E402
+from cdp import Browser, Server, choose_speed  # noqa: E402
 
 SECONDS = 5
 
@@ -45,22 +45,6 @@ def process_tree_cpu(root):
 def task_seconds(browser):
     metrics = browser.call("Performance.getMetrics")["metrics"]
     return {m["name"]: m["value"] for m in metrics}["TaskDuration"]
-
-
-def choose_speed(browser, downs):
-    """Chooses from the Speed submenu by the keyboard: downs items below
-    "Stop" (0 "Stop", 2 "Normal"); a negative count goes up from "Stop"
-    round to the end (-1 "No wait")."""
-    press(browser, "F10")
-    browser.wait_for("!!document.querySelector('.vorl-menu')")
-    press(browser, "Down", 9)
-    press(browser, "Right")
-    if downs > 0:
-        press(browser, "Down", downs)
-    elif downs < 0:
-        press(browser, "Up", -downs)
-    press(browser, "Enter")
-    browser.wait_for("!document.querySelector('.vorl-menu')")
 
 
 def measure(browser, what):

@@ -19,7 +19,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, press  # noqa: E402
+from cdp import Browser, Server, choose_speed, press  # noqa: E402, F401
 
 FIELD_WIDTH, FIELD_HEIGHT = 336, 402
 
@@ -37,10 +37,24 @@ CANVAS_HASH = """(() => {
 })()"""
 
 CANVAS_BOX = """(() => {
-    const c = document.getElementById('field');
-    const b = c.getBoundingClientRect();
-    return [b.left + c.clientLeft, b.top + c.clientTop, c.clientWidth, c.clientHeight];
+    const b = document.getElementById('field').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
 })()"""
+
+# The cells of a row, x0 to x1, that do not show the colour of the field's
+# own left wall.
+ROW_NOT_WALL = """((y, x0, x1) => {
+    const c = document.getElementById('field').getContext('2d');
+    const wall = c.getImageData(0, 200, 1, 1).data;
+    const row = c.getImageData(x0, y, x1 - x0 + 1, 1).data;
+    const missing = [];
+    for (let x = x0; x <= x1; x++) {
+        const i = 4 * (x - x0);
+        if (row[i] !== wall[0] || row[i + 1] !== wall[1] || row[i + 2] !== wall[2])
+            missing.push(x);
+    }
+    return missing;
+})(%d, %d, %d)"""
 
 MENU_ITEMS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
     Array.from(m.querySelectorAll('.item')).map(i =>
@@ -153,6 +167,10 @@ class Visit:
         data = {"items": [], "files": files, "dragOperationsMask": 1}
         for kind in ("dragEnter", "dragOver", "drop"):
             self.browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+
+
+def wall_cells_missing(visit, y, x0, x1):
+    return visit.browser.evaluate(ROW_NOT_WALL % (y, x0, x1))
 
 
 def draw_wall(visit, y, x0, x1):
