@@ -45,6 +45,8 @@ test)
     bash "$top/tests/web/sim_identity.sh" "$top/build/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$top/build/vorl-sim" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_store.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_touch.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2
