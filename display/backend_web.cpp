@@ -41,9 +41,10 @@ struct WebEventRecord {
 
 enum { HeldLeft = 1, HeldRight = 2, HeldMiddle = 4, HeldShift = 0x100, HeldControl = 0x200 };
 
-// The longest the program may keep the browser waiting at "No wait": the
-// page must paint and take input between frames.
-enum { TurnEveryMs = 15 };
+// The longest the program may keep the browser waiting at "No wait":
+// about half a display frame, so that the page paints every frame and
+// takes input within one.
+enum { TurnEveryMs = 8 };
 
 // The backend's state. Set at start-up; lives to exit.
 static struct {

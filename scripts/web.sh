@@ -47,6 +47,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_store.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_touch.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

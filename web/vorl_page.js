@@ -85,6 +85,7 @@ var VorlPage = (function () {
     if (!page.pictureChanged || !image)
       return;
     page.pictureChanged = false;
+    Module._WebRenderPicture();
     context.putImageData(image, 0, 0);
     page.paints++;
     if (!page.firstPaintAt)
@@ -204,7 +205,9 @@ var VorlPage = (function () {
   // Puts the picture into the canvas, then gives the browser the rest of
   // this task. Back on a fresh task after ms, or as soon as input comes;
   // never inside the input's own event, so a key that opens the menu does
-  // not reach it as well.
+  // not reach it as well. A turn of no time comes back at once, but once
+  // every display frame only after the browser has drawn one: fresh tasks
+  // alone would let it paint a few times a second.
   page.wait = function (ms) {
     flush();
     return new Promise(function (resolve) {
@@ -218,6 +221,13 @@ var VorlPage = (function () {
           clearTimeout(timer);
         resolve();
       }
+      if (ms <= 0 && performance.now() - lastFrameAt >= FrameMs) {
+        requestAnimationFrame(function () {
+          lastFrameAt = performance.now();
+          nextTask(finish);
+        });
+        return;
+      }
       if (ms <= 0 || page.queue.length) {
         nextTask(finish);
         return;
@@ -226,6 +236,9 @@ var VorlPage = (function () {
       wake = function () { wake = null; nextTask(finish); };
     });
   };
+
+  // A display frame, and when the page last let the browser draw one.
+  var FrameMs = 1000 / 60, lastFrameAt = 0;
 
   // A fresh task without the clamping of nested timers.
   var channel = new MessageChannel(), pending = [];
