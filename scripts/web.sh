@@ -48,6 +48,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_touch.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_keys.py" "$top/build-web"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2
