@@ -55,6 +55,7 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
+    int dropPending;  // a dropped scene file was handed on: its outcome is told at the next turn
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
 
@@ -186,14 +187,39 @@ static void OfferDownload()
         WebOfferDownload(path, base);
 }
 
+EM_JS(void, WebTellDrop, (const char *name, int loaded, const char *reason), {
+    VorlPage.tellDrop(UTF8ToString(name), loaded, UTF8ToString(reason));
+});
+
 static void TakeDrop()
 {
     WebTakeDropList(DroppedList, sizeof DroppedList);
-    if (!Web.acceptDrops)
+    if (!Web.acceptDrops) {
+        WebTellDrop(DroppedList, -1, "");
         return;
+    }
     uint32_t drop = DropStoreFiles(DroppedList);
-    if (drop != 0)
+    if (drop != 0) {
         PostWindowMessage(WM_DROPFILES, drop, 0);
+        Web.dropPending = 1;
+    }
+}
+
+// The drop was handled before the program waits again: the scene loaded
+// when its file is now the current one (the program takes the first
+// file of the list).
+static void TellDropOutcome()
+{
+    if (!Web.dropPending || !Session.sceneFileName || !Session.sceneFailureReason)
+        return;
+    Web.dropPending = 0;
+    const char *end = strchr(DroppedList, '\n');
+    size_t length = end ? (size_t)(end - DroppedList) : strlen(DroppedList);
+    const char *current = Session.sceneFileName();
+    bool loaded = strlen(current) == length && strncmp(current, DroppedList, length) == 0;
+    if (end)
+        DroppedList[length] = 0;
+    WebTellDrop(DroppedList, loaded ? 1 : 0, loaded ? "" : Session.sceneFailureReason());
 }
 
 static void HandleEvent(const WebEventRecord &e)
@@ -245,6 +271,7 @@ static void PaintIfPending()
 
 static void Turn(uint32_t ms)
 {
+    TellDropOutcome();
     WebWait(ms);
     Web.lastTurn = emscripten_get_now();
 }

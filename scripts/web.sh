@@ -49,6 +49,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_keys.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_open.py" "$top/build-web" "$top/build/vorl-sim"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

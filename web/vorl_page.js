@@ -523,16 +523,45 @@ var VorlPage = (function () {
         page.fs.writeFile(folder + '/' + file.name, file.bytes);
         list.push(folder + '/' + file.name);
       });
-      if (stored)
+      if (stored) {
         page.syncStorage();
+        VorlStore.tell(read.filter(function (file) { return SceneInputs.indexOf(file.name) >= 0; })
+          .map(function (file) { return file.name; }).join(', ') + ' kept for the next fresh scene ("Clear").', true);
+      }
       if (list.length) {
         page.dropLists.push(list.join('\n'));
         post(Drop);
       }
     }, function (error) {
       console.error('vorl: a dropped file could not be read', error);
+      VorlStore.tell('The file could not be read: ' + error.message);
     });
   }
+
+  // A file to open, dropped or chosen with "Open…": the program takes it
+  // only when it could take a drop.
+  function openFiles(files) {
+    if (!files || !files.length || page.closed)
+      return;
+    if (!page.acceptDrops) {
+      VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+      return;
+    }
+    takeDroppedFiles(files);
+  }
+
+  // What became of a dropped or opened scene file (loaded 1, refused 0,
+  // or -1: not taken at all).
+  page.tellDrop = function (path, loaded, reason) {
+    var name = path.slice(path.lastIndexOf('/') + 1);
+    if (loaded > 0)
+      VorlStore.tell('');
+    else if (loaded === 0)
+      VorlStore.tell('"' + name + '" was not opened' + (reason ? ' (' + reason + ')' : '') +
+        ': it is not a scene file this program can load. The scene is as it was.');
+    else
+      VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+  };
 
   page.offerDownload = function (path, name) {
     var bytes = page.fs.readFile(path);
@@ -688,9 +717,8 @@ var VorlPage = (function () {
 
   function onDrop(event) {
     event.preventDefault();
-    if (page.closed || !page.acceptDrops || !event.dataTransfer || !event.dataTransfer.files.length)
-      return;
-    takeDroppedFiles(event.dataTransfer.files);
+    if (event.dataTransfer)
+      openFiles(event.dataTransfer.files);
   }
 
   function onDragOver(event) {
@@ -761,6 +789,15 @@ var VorlPage = (function () {
     document.getElementById('download-button').addEventListener('click', function (event) {
       post(Download);
       leaveFocus(event);
+    });
+    var input = document.getElementById('open-input');
+    document.getElementById('open-button').addEventListener('click', function (event) {
+      input.click();
+      leaveFocus(event);
+    });
+    input.addEventListener('change', function () {
+      openFiles(input.files);
+      input.value = '';
     });
     document.getElementById('eraser-button').addEventListener('click', function (event) {
       page.eraser = !page.eraser;

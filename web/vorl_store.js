@@ -24,10 +24,13 @@ var VorlStore = (function () {
   var timer = null, leaving = false;
   var copyOf = 0;  // the store whose copy was left, when one was
 
-  function tell(text) {
+  // A line at the foot of the page: a failure, or a note.
+  function tell(text, note) {
     var status = document.getElementById('status');
-    if (status)
-      status.textContent = text;
+    if (!status)
+      return;
+    status.textContent = text;
+    status.classList.toggle('note', !!note);
   }
 
   function fail(error) {
