@@ -805,6 +805,13 @@ var VorlPage = (function () {
       leaveFocus(event);
     });
     document.getElementById('again-button').addEventListener('click', function () { location.reload(); });
+    // Offline after the first visit (not from a file: address, where there
+    // is no worker).
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('vorl_sw.js').catch(function (error) {
+        console.error('vorl: no offline copy', error);
+      });
+    }
   };
 
   return page;

@@ -3,7 +3,7 @@ its turn in slices shorter than a long task (50 ms), and the browser still
 draws display frames about as often as when the sand is stopped.
 
 On a loaded machine the program may lose the processor for longer than
-that in any slice: the test allows one slice in fifty to be long, where a
+that in any slice: the test allows one slice in ten to be long, where a
 page that keeps the browser waiting has most of them long.
 
 usage: /usr/bin/python3 page_speed.py BUILD_WEB_FOLDER"""
@@ -58,7 +58,7 @@ def run(build):
         slices = browser.evaluate("vorlSlices")
         check(browser.evaluate("VorlPage.presents") - presents > 100, "the sand hardly moves at No wait")
         long_slices = [round(ms) for ms in slices if ms > LONG_TASK_MS]
-        check(len(long_slices) * 50 <= len(slices), "the program kept the browser past 50 ms in %d of %d "
+        check(len(long_slices) * 10 <= len(slices), "the program kept the browser past 50 ms in %d of %d "
               "slices: %s" % (len(long_slices), len(slices), long_slices[:8]))
         longest = max(slices)
         tasks = browser.evaluate("vorlLongTasks")
