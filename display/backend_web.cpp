@@ -41,10 +41,11 @@ struct WebEventRecord {
 
 enum { HeldLeft = 1, HeldRight = 2, HeldMiddle = 4, HeldShift = 0x100, HeldControl = 0x200 };
 
-// The longest the program may keep the browser waiting at "No wait":
-// about half a display frame, so that the page paints every frame and
-// takes input within one.
-enum { TurnEveryMs = 8 };
+// The longest the program may keep the browser waiting at "No wait": a
+// quarter of a display frame, so that the page paints every frame and
+// takes input within one, and stays far from a long task (50 ms) on a
+// phone four times slower.
+enum { TurnEveryMs = 4 };
 
 // The backend's state. Set at start-up; lives to exit.
 static struct {

@@ -207,9 +207,11 @@ var VorlPage = (function () {
   // never inside the input's own event, so a key that opens the menu does
   // not reach it as well. A turn of no time comes back at once, but once
   // every display frame only after the browser has drawn one: fresh tasks
-  // alone would let it paint a few times a second.
+  // alone would let it paint a few times a second. Such turns put the
+  // picture into the canvas only then, once a frame.
   page.wait = function (ms) {
-    flush();
+    if (ms > 0)
+      flush();
     return new Promise(function (resolve) {
       var timer = null, done = false;
       function finish() {
@@ -224,6 +226,7 @@ var VorlPage = (function () {
       if (ms <= 0 && performance.now() - lastFrameAt >= FrameMs) {
         requestAnimationFrame(function () {
           lastFrameAt = performance.now();
+          flush();
           nextTask(finish);
         });
         return;

@@ -1,46 +1,44 @@
-"""At "No wait" the page stays responsive: the program gives the browser
-its turn in slices shorter than a long task (50 ms), and the browser still
-draws display frames about as often as when the sand is stopped.
+"""At "No wait" the page stays responsive: no task of the page's main
+thread takes more than 50 ms of processor time (a long task), and the
+browser keeps drawing the canvas.
 
-On a loaded machine the program may lose the processor for longer than
-that in any slice: the test allows one slice in ten to be long, where a
-page that keeps the browser waiting has most of them long.
+The tasks are read from Chromium's trace, by the processor time each one
+took: on a loaded machine a task's length on the clock also holds the
+time the thread waited for a processor, which says nothing of the page.
 
 usage: /usr/bin/python3 page_speed.py BUILD_WEB_FOLDER"""
 
+import json
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed  # noqa: E402
+from cdp import Browser, Server  # noqa: E402
 from page_visit import Visit, check  # noqa: E402
 
 LONG_TASK_MS = 50
-
-# The program's slices: from each return of its wait to its next wait.
-WATCH = """(() => {
-    window.vorlSlices = [];
-    window.vorlLongTasks = [];
-    window.vorlFrames = 0;
-    let resumed = performance.now();
-    const wait = VorlPage.wait;
-    VorlPage.wait = function (ms) {
-        vorlSlices.push(performance.now() - resumed);
-        return wait(ms).then(() => { resumed = performance.now(); });
-    };
-    new PerformanceObserver(list => list.getEntries().forEach(e => vorlLongTasks.push(e.duration)))
-        .observe({ type: 'longtask' });
-    (function frame() { vorlFrames++; requestAnimationFrame(frame); })();
-    return 1;
-})()"""
+SECONDS = 3
 
 
-def frames_per_second(browser, seconds):
-    first = browser.evaluate("[vorlFrames, performance.now()]")
+def main_thread_tasks(browser, seconds):
+    """The renderer main thread's tasks over seconds, as (clock ms,
+    processor ms)."""
+    browser.call("Tracing.start", transferMode="ReportEvents",
+                 traceConfig={"includedCategories": ["toplevel", "__metadata"]})
     time.sleep(seconds)
-    last = browser.evaluate("[vorlFrames, performance.now()]")
-    return (last[0] - first[0]) * 1000 / (last[1] - first[1])
+    browser.call("Tracing.end")
+    events = []
+    while True:
+        message = json.loads(browser.socket.recv())
+        if message.get("method") == "Tracing.dataCollected":
+            events.extend(message["params"]["value"])
+        elif message.get("method") == "Tracing.tracingComplete":
+            break
+    main = {(e["pid"], e["tid"]) for e in events
+            if e.get("ph") == "M" and e.get("name") == "thread_name" and e["args"]["name"] == "CrRendererMain"}
+    return [(e["dur"] / 1000, e.get("tdur", 0) / 1000) for e in events
+            if e.get("ph") == "X" and (e["pid"], e["tid"]) in main and e["name"].endswith("RunTask")]
 
 
 def run(build):
@@ -51,24 +49,17 @@ def run(build):
         # A first visit starts at "No wait".
         visit.load()
         time.sleep(1)
-        browser.evaluate(WATCH)
-        browser.evaluate("vorlSlices.length = 0")
-        presents = browser.evaluate("VorlPage.presents")
-        running = frames_per_second(browser, 3)
-        slices = browser.evaluate("vorlSlices")
-        check(browser.evaluate("VorlPage.presents") - presents > 100, "the sand hardly moves at No wait")
-        long_slices = [round(ms) for ms in slices if ms > LONG_TASK_MS]
-        check(len(long_slices) * 10 <= len(slices), "the program kept the browser past 50 ms in %d of %d "
-              "slices: %s" % (len(long_slices), len(slices), long_slices[:8]))
-        longest = max(slices)
-        tasks = browser.evaluate("vorlLongTasks")
-        choose_speed(browser, 0)
-        stopped = frames_per_second(browser, 3)
-        check(running >= 0.5 * stopped, "the browser draws %.0f frames a second at No wait, %.0f at Stop"
-              % (running, stopped))
-        print("No wait: %d slices, the longest %.1f ms; %d long tasks (the longest %.0f ms); "
-              "%.0f display frames a second (%.0f at Stop)"
-              % (len(slices), longest, len(tasks), max(tasks or [0]), running, stopped))
+        presents, paints = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
+        tasks = main_thread_tasks(browser, SECONDS)
+        presents2, paints2 = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
+        check(presents2 - presents > 100, "the sand hardly moves at No wait")
+        check(paints2 - paints >= SECONDS * 5, "the canvas was drawn %d times in %d s" % (paints2 - paints, SECONDS))
+        check(len(tasks) > 10 * SECONDS, "the trace holds %d tasks" % len(tasks))
+        longest = max(processor for _, processor in tasks)
+        check(longest <= LONG_TASK_MS, "a task took %.0f ms of processor time at No wait" % longest)
+        print("No wait: %d tasks in %d s, the longest %.1f ms of processor time (%.0f ms on the clock); "
+              "%.0f canvas updates a second"
+              % (len(tasks), SECONDS, longest, max(clock for clock, _ in tasks), (paints2 - paints) / SECONDS))
     finally:
         browser.close()
         server.close()
