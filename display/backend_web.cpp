@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include "display/backend_web_shared.h"
 #include "display/drop.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/session.h"
 #include "display/window.h"
+#include "paint/field_gif.h"
 #include "res/resources.h"
 
 // What the page queues, with its three numbers (web/vorl_page.js).
@@ -57,6 +59,7 @@ static struct {
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
     int dropPending;  // a dropped scene file was handed on: its outcome is told at the next turn
+    int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
 
@@ -243,6 +246,7 @@ static void HandleEvent(const WebEventRecord &e)
         PostWindowMessage(WM_SYSCOMMAND, SC_MOUSEMENU, MakePointParam(e.a, e.b));
         break;
     case WebKey:
+        Web.lookForPictures = 1;
         PostWindowMessage(WM_KEYDOWN, (uint32_t)e.a, 1);
         break;
     case WebChar:
@@ -270,9 +274,28 @@ static void PaintIfPending()
     }
 }
 
+// Screenshots and recordings are written into the working folder as in
+// the window; the page hands each finished one to the browser as a
+// download and removes it. A recording still being written stays.
+EM_JS(void, WebOfferPictures, (int recording), {
+    var names = FS.readdir('.').filter(function(name) {
+        return /^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?[.](png|gif)$/.test(name) && !(recording && /gif$/.test(name));
+    });
+    names.forEach(function(name) { VorlPage.offerDownload(FS.cwd() + '/' + name, name); });
+});
+
+void WebNoteMenuChoice()
+{
+    Web.lookForPictures = 1;
+}
+
 static void Turn(uint32_t ms)
 {
     TellDropOutcome();
+    if (Web.lookForPictures || FieldGif.open) {
+        WebOfferPictures(FieldGif.open);
+        Web.lookForPictures = FieldGif.open;
+    }
     WebWait(ms);
     Web.lastTurn = emscripten_get_now();
 }

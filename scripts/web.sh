@@ -19,8 +19,11 @@ command=${1:-serve}
 export NODE_PATH=/usr/share/nodejs
 
 build() {
-    vorl_install_packages "the web build" emscripten cmake g++ make libpng-dev libgif-dev || exit 1
-    emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+    vorl_install_packages "the web build" emscripten cmake g++ make libpng-dev libgif-dev bzip2 || exit 1
+    # zlib, libpng and giflib for the picture writers, from Debian's sources.
+    bash "$top/scripts/web_libraries.sh" "$top/build-web"
+    emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release \
+        -DVORL_WEB_LIBRARIES="$top/build-web/src" >/dev/null
     cmake --build "$top/build-web" -j"$(nproc)"
     # The program's icon at the sizes the manifest names, by the native
     # icon tool.
@@ -61,6 +64,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_keys.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_open.py" "$top/build-web" "$top/build/vorl-sim"
     /usr/bin/python3 "$top/tests/web/page_offline.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_pictures.py" "$top/build-web" "$top/build/vorl-sim"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

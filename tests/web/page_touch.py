@@ -132,7 +132,6 @@ def run(build):
         browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu from a tap")
         tap_menu_item(browser, 0, "Record GIF")
         browser.wait_for("!document.querySelector('.vorl-menu')", what="the last item to be chosen")
-        time.sleep(2.5)  # the title's note of a refused recording, if any, passes
         tap(browser, "#menu-button")
         browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu again")
         tap_menu_item(browser, 0, "Speed")

@@ -1,6 +1,7 @@
 """One visit to the web page in headless Chromium, as a player would make
 it: draws a wall and reads it back from the canvas, stops the sand from the
-menu by the keyboard, opens and closes the About box, closes, reloads and
+menu by the keyboard, opens and closes the About box, takes a screenshot
+from the menu, closes, reloads and
 finds the scene and the speed back, leaves the page and finds a wall drawn
 at "Stop" saved, then drops a scene file and a junk file onto the page,
 downloads the scene, and drops an init.txt that the next fresh scene
@@ -243,16 +244,22 @@ def run(build, native_sim, fixtures):
         press(browser, "Enter")
         browser.wait_for("!document.querySelector('.vorl-dialog')", what="the About box to close")
 
-        # "Screenshot" and "Record GIF" (the last two items): the web build
-        # writes no pictures, says so in the title and leaves no file.
-        for item, words in ((17, "no screenshots in this build"), (18, "no recordings in this build")):
-            visit.open_menu()
-            press(browser, "Down", item)
-            press(browser, "Enter")
-            browser.wait_for("document.title.indexOf(%r) >= 0" % words, what="the title to say " + words)
+        # "Screenshot" (the item before last) hands its picture to the
+        # browser as a download, and leaves no file in the page's folder.
+        downloads = os.path.join(work, "downloads")
+        os.mkdir(downloads)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        visit.open_menu()
+        press(browser, "Down", 17)
+        check(visit.menu()[0][16] == "> Screenshot", "Down x17 does not reach Screenshot: %s" % visit.menu())
+        press(browser, "Enter")
+        deadline = time.time() + 10
+        while time.time() < deadline and not [n for n in os.listdir(downloads) if n.endswith(".png")]:
+            time.sleep(0.1)
+        check([n for n in os.listdir(downloads) if n.endswith(".png")], "Screenshot downloaded nothing")
         pictures = browser.evaluate(
             "VorlPage.fs.readdir('/vorl').filter(function (n) { return /^vorl-.*[.](png|gif)$/.test(n); }).length")
-        check(pictures == 0, "a refused picture left %s files" % pictures)
+        check(pictures == 0, "the screenshot left %s files in the page's folder" % pictures)
 
         # "Close": Down twice and Enter. The page says the scene is saved.
         visit.open_menu()
@@ -343,9 +350,6 @@ def run(build, native_sim, fixtures):
         visit.drop([junk])
         time.sleep(1.0)
         check(visit.pixels() == expected, "a junk file changed the picture")
-        downloads = os.path.join(work, "downloads")
-        os.mkdir(downloads)
-        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         browser.evaluate("document.getElementById('download-button').click()")
         saved = os.path.join(downloads, "dropped.vorl")
         deadline = time.time() + 10
