@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import Visit, check, draw_wall, fail, wall_cells_missing  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors, draw_wall, fail, wall_cells_missing  # noqa: E402
 
 CONTROL, SHIFT = 2, 8
 
@@ -101,8 +101,7 @@ def run(build):
                 fail("Ctrl+S did not save the scene")
             time.sleep(0.1)
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

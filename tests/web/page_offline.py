@@ -12,7 +12,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server  # noqa: E402
-from page_visit import Visit, check  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors  # noqa: E402
 
 MANIFEST = """fetch('manifest.webmanifest').then(r => r.json()).then(m => Promise.all(m.icons.map(icon =>
     new Promise(done => {
@@ -62,8 +62,7 @@ def run(build):
         check(browser.evaluate("document.title") == "Vorl", "the page offline is not Vorl")
         visit.wait_moving("offline")
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         if server:

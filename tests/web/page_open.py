@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import Visit, check, read_png_rgb  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors, read_png_rgb  # noqa: E402
 
 STATUS = "document.getElementById('status').textContent"
 
@@ -61,8 +61,7 @@ def run(build, native_sim):
             time.sleep(0.5)
             check(visit.pixels() == expected, "a refused %s changed the picture" % how)
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

@@ -16,7 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server  # noqa: E402
 from page_open import open_files  # noqa: E402
-from page_visit import Visit, check, fail, read_png_rgb  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors, fail, read_png_rgb  # noqa: E402
 
 SHIFT = 8
 
@@ -73,8 +73,7 @@ def run(build, native_sim):
         check(browser.evaluate("VorlPage.fs.readdir('.').filter(n => /^vorl-/.test(n)).length") == 0,
               "the pictures stay in the page's folder")
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

@@ -11,7 +11,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, choose_speed, press  # noqa: E402
-from page_visit import CANVAS_BOX, FIELD_HEIGHT, FIELD_WIDTH, Visit, check  # noqa: E402
+from page_visit import (CANVAS_BOX, FIELD_HEIGHT, FIELD_WIDTH, Visit, check,  # noqa: E402
+                        check_no_page_errors)
 
 # Cells whose colour differs between two pictures of the canvas, taken by
 # snapshot() into window.vorlBefore.
@@ -121,8 +122,7 @@ def run(build):
         browser.wait_for("!document.querySelector('.vorl-menu')")
         check(browser.evaluate(CANVAS_BOX)[2] == width, "Fit does not come back")
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

@@ -53,7 +53,8 @@ def run(build):
         tasks = main_thread_tasks(browser, SECONDS)
         presents2, paints2 = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
         check(presents2 - presents > 100, "the sand hardly moves at No wait")
-        check(paints2 - paints >= SECONDS * 5, "the canvas was drawn %d times in %d s" % (paints2 - paints, SECONDS))
+        check(paints2 - paints >= SECONDS * 5,
+              "the canvas was drawn %d times in %d s" % (paints2 - paints, SECONDS))
         check(len(tasks) > 10 * SECONDS, "the trace holds %d tasks" % len(tasks))
         longest = max(processor for _, processor in tasks)
         check(longest <= LONG_TASK_MS, "a task took %.0f ms of processor time at No wait" % longest)

@@ -9,8 +9,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server  # noqa: E402
-from page_visit import Visit, check, choose_speed, draw_wall, wall_cells_missing  # noqa: E402
+from cdp import Browser, Server, choose_speed  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors, draw_wall, wall_cells_missing  # noqa: E402
 
 RELOADS = (
     ("Page.reload", lambda b, url: b.call("Page.reload")),
@@ -51,8 +51,7 @@ def run(build):
         draw_wall(visit, 380, 40, 90)
         browser.wait_for("document.getElementById('status').textContent.indexOf('could not be stored') >= 0",
                          what="the failed store to be told")
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

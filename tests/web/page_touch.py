@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import MENU_ITEMS, Visit, check, wall_cells_missing  # noqa: E402
+from page_visit import MENU_ITEMS, Visit, check, check_no_page_errors, wall_cells_missing  # noqa: E402
 
 ELEMENT_BOX = """((selector) => {
     const b = document.querySelector(selector).getBoundingClientRect();
@@ -145,8 +145,7 @@ def run(build):
         speeds = browser.evaluate(MENU_ITEMS)[1]
         check([i[2:] for i in speeds if i[1] == "*"] == ["Slow"], "Slow was not chosen by taps: %s" % speeds)
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

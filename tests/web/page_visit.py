@@ -72,6 +72,11 @@ def check(condition, message):
         fail(message)
 
 
+def check_no_page_errors(browser):
+    errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not errors, "the page threw: %s" % errors[:1])
+
+
 def read_png_rgb(path):
     """The pixels of an 8-bit RGB PNG without interlacing, as the native
     vorl-sim writes it: a list of (r, g, b) row by row."""
@@ -372,8 +377,7 @@ def run(build, native_sim, fixtures):
         check(all(visit.pixel(fresh, x, 100) == visit.pixel(fresh, 0, 200) for x in (20, 70, 120)),
               "the dropped init.txt did not draw its line")
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()
