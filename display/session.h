@@ -15,6 +15,10 @@ struct SessionRecord {
     // The current scene file's name without its folders ("Default.vorl"
     // when there is none), to name the download.
     const char *(*sceneBaseName)();
+    // The current scene file's name as set ("" for none), and why the last
+    // load or save failed: whether a dropped file was loaded, and why not.
+    const char *(*sceneFileName)();
+    const char *(*sceneFailureReason)();
 };
 
 // Filled once by AppMain before the first frame; all null until then (a

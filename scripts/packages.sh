@@ -8,7 +8,7 @@
 VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev dpkg-dev file"
 # What the web build needs (emscripten alone only suggests cmake and
 # make), and python3 to serve the page.
-VORL_WEB_PACKAGES="cmake make emscripten python3"
+VORL_WEB_PACKAGES="cmake make g++ emscripten python3 bzip2 dpkg-dev libpng-dev libgif-dev"
 # What the web tests need on top: the browser and its protocol; they also
 # build the native vorl-sim to compare with.
 VORL_WEB_TEST_PACKAGES="chromium python3-websocket"

@@ -20,8 +20,22 @@ export NODE_PATH=/usr/share/nodejs
 
 build() {
     vorl_install_packages "the web build" $VORL_WEB_PACKAGES || exit 1
-    emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+    # zlib, libpng and giflib for the picture writers, from Debian's sources.
+    bash "$top/scripts/web_libraries.sh" "$top/build-web"
+    emcmake cmake -S "$top" -B "$top/build-web" -DVORL_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release \
+        -DVORL_WEB_LIBRARIES="$top/build-web/src" >/dev/null
     cmake --build "$top/build-web" -j"$(nproc)"
+    # The program's icon at the sizes the manifest names, by the native
+    # icon tool.
+    cmake -S "$top" -B "$top/build-web/native" -DVORL_WINDOW=OFF -DVORL_TESTS=OFF >/dev/null
+    cmake --build "$top/build-web/native" --target vorl-icon-png -j"$(nproc)"
+    for size in 192 512; do
+        "$top/build-web/native/share/vorl-icon-png" "$size" "$top/build-web/icon-$size.png"
+    done
+    # The service worker takes its version from what it keeps.
+    version=$(cd "$top/build-web" && cat index.html vorl_page.css vorl_store.js vorl_page.js vorl.js vorl.wasm \
+        manifest.webmanifest icon-192.png icon-512.png | sha256sum | cut -c1-16)
+    sed "s/@VORL_WEB_VERSION@/$version/" "$top/web/vorl_sw.js" >"$top/build-web/vorl_sw.js"
 }
 
 case "$command" in
@@ -33,8 +47,7 @@ serve)
     build
     port=${2:-8000}
     echo "Vorl in the browser: http://127.0.0.1:$port/"
-    cd "$top/build-web"
-    exec python3 -m http.server "$port" --bind 127.0.0.1
+    exec python3 "$top/scripts/web_serve.py" "$top/build-web" "$port"
     ;;
 test)
     vorl_install_packages "the web tests" $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES \
@@ -53,6 +66,14 @@ test)
     cmake --build "$native" -j"$(nproc)" --target vorl-sim
     bash "$top/tests/web/sim_identity.sh" "$native/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$native/vorl-sim" "$top/tests/fixtures/vorl_sim"
+    /usr/bin/python3 "$top/tests/web/page_store.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_touch.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_keys.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_open.py" "$top/build-web" "$native/vorl-sim"
+    /usr/bin/python3 "$top/tests/web/page_offline.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_pictures.py" "$top/build-web" "$native/vorl-sim"
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2

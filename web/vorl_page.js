@@ -15,10 +15,15 @@ var VorlPage = (function () {
     Key = 6, Char = 7, Focus = 8, Drop = 9, Download = 10;
   var HeldShift = 0x100, HeldControl = 0x200;
   var FieldWidth = 336, FieldHeight = 402;
+  // The frame drawn round the field, in CSS pixels (vorl_page.css).
+  var FieldFrame = 4;
+  // The first item of the window's Zoom submenu, as the program numbers
+  // it; the page shows its own sizes there.
+  var ZoomFirstId = 70, MaxZoom = 64, ZoomKey = 'vorl-zoom';
   // Files a fresh scene reads: dropped, they are stored for "Clear".
   var SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
   var VirtualKeys = { ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E,
-    ' ': 0x20, '.': 0xBE, '+': 0xBB, '=': 0xBB, '-': 0xBD };
+    ' ': 0x20, '.': 0xBE, '+': 0xBB, '=': 0xBB, '-': 0xBD, F12: 0x7B };
   // The modifiers held at a key press, above its virtual key, as the
   // program's key messages carry them.
   var KeyShift = 0x10000, KeyControl = 0x20000;
@@ -38,15 +43,25 @@ var VorlPage = (function () {
     firstPaintAt: 0,      // ms after navigation
     closed: false,
     heldButtons: 0,       // buttons pressed on the canvas and not yet released
+    eraser: false,        // the Eraser toggle: the primary button and a finger erase
+    zoom: 'fit',          // 'fit', or whole device pixels per cell
     menuAnchor: { x: 0, y: 0 },
     menuOpen: null,       // the open menu's keyboard handler
     dialogOpen: null,     // the open dialog's keyboard handler
     fs: null
   };
   var canvas, context, image, wake = null, dropCount = 0, iconUrl = '';
+  // The button each held mouse button stands for (the Eraser toggle).
+  var mouseButtons = {};
+
+  // What the player did that changes the scene or its settings: the
+  // storage takes the scene soon after.
+  var Changing = [ButtonUp, Key, Char, Drop];
 
   function post(kind, a, b, c, held) {
     page.queue.push([kind, a | 0, b | 0, c | 0, held | 0]);
+    if (Changing.indexOf(kind) >= 0)
+      VorlStore.changed();
     if (wake)
       wake();
   }
@@ -70,35 +85,119 @@ var VorlPage = (function () {
     if (!page.pictureChanged || !image)
       return;
     page.pictureChanged = false;
+    Module._WebRenderPicture();
     context.putImageData(image, 0, 0);
     page.paints++;
     if (!page.firstPaintAt)
       page.firstPaintAt = performance.now();
   }
 
-  // The largest whole number of device pixels per cell that fits, so that
-  // every cell is the same square on any screen.
+  // The room the field may take: the window less the page's padding, the
+  // field's frame and the bar of controls above it (or beside it, on a
+  // low landscape screen).
+  function fieldRoom() {
+    var frame = document.getElementById('frame'), bar = document.getElementById('bar');
+    var style = getComputedStyle(frame), barStyle = getComputedStyle(bar), box = bar.getBoundingClientRect();
+    var x = window.innerWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2 * FieldFrame;
+    var y = window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 2 * FieldFrame;
+    if (style.flexDirection === 'row')
+      x -= box.width + parseFloat(barStyle.marginRight);
+    else
+      y -= box.height + parseFloat(barStyle.marginBottom);
+    return { x: Math.max(x, 1), y: Math.max(y, 1) };
+  }
+
+  // The whole numbers of device pixels per cell at which the field fits:
+  // every cell then the same crisp square.
+  function wholeZooms(room) {
+    var ratio = window.devicePixelRatio || 1, zooms = [];
+    for (var k = 1; FieldWidth * k / ratio <= room.x && FieldHeight * k / ratio <= room.y; k++)
+      zooms.push(k);
+    return zooms;
+  }
+
+  // "Fit" is the largest scale that fits, a fraction too; a whole size
+  // chosen in the Zoom submenu holds while it fits.
   function fitCanvas() {
-    var ratio = window.devicePixelRatio || 1;
-    var bar = document.getElementById('bar');
-    var roomX = window.innerWidth - 32, roomY = window.innerHeight - bar.offsetHeight - 38;
-    var scale = Math.max(1, Math.floor(Math.min(roomX * ratio / FieldWidth, roomY * ratio / FieldHeight)));
-    canvas.style.width = (FieldWidth * scale / ratio) + 'px';
-    canvas.style.height = (FieldHeight * scale / ratio) + 'px';
+    var ratio = window.devicePixelRatio || 1, room = fieldRoom();
+    var scale = Math.min(room.x / FieldWidth, room.y / FieldHeight);
+    if (page.zoom !== 'fit' && page.zoom / ratio <= scale)
+      scale = page.zoom / ratio;
+    canvas.style.width = (FieldWidth * scale) + 'px';
+    canvas.style.height = (FieldHeight * scale) + 'px';
+  }
+
+  function setZoom(zoom) {
+    page.zoom = zoom;
+    try {
+      localStorage.setItem(ZoomKey, String(zoom));
+    } catch (error) {
+      // Kept for this visit only.
+    }
+    fitCanvas();
+  }
+
+  function savedZoom() {
+    var zoom = 0;
+    try {
+      zoom = parseInt(localStorage.getItem(ZoomKey), 10);
+    } catch (error) {
+      // No storage: "Fit".
+    }
+    return zoom >= 1 && zoom <= MaxZoom ? zoom : 'fit';
+  }
+
+  // The page's own Zoom submenu in place of the window's: "Fit", then the
+  // whole sizes that fit.
+  function withPageZoom(items) {
+    return items.map(function (item) {
+      if (!item.items || !item.items.length || item.items[0].id !== ZoomFirstId)
+        return item;
+      var zooms = wholeZooms(fieldRoom());
+      var chosen = zooms.indexOf(page.zoom) >= 0 ? page.zoom : 'fit';
+      var list = [{ text: 'Fit', pageZoom: 'fit', checked: chosen === 'fit' }];
+      zooms.forEach(function (k) { list.push({ text: k + 'x', pageZoom: k, checked: chosen === k }); });
+      return { text: item.text, items: list };
+    });
   }
 
   // The cell under a point of the page; outside the canvas too, as a drag
-  // carries on there.
+  // carries on there. Rounded down, from the canvas's exact box: at a
+  // fractional scale or place, rounding would land a row off.
   function cellAt(event) {
-    var box = canvas.getBoundingClientRect();
-    var border = canvas.clientLeft;
-    var x = Math.floor((event.clientX - box.left - border) * FieldWidth / canvas.clientWidth);
-    var y = Math.floor((event.clientY - box.top - border) * FieldHeight / canvas.clientHeight);
+    var box = canvas.getBoundingClientRect(), point = exactPoint(event);
+    var x = Math.floor((point.x - box.left) * FieldWidth / box.width);
+    var y = Math.floor((point.y - box.top) * FieldHeight / box.height);
     return { x: x, y: y, inside: x >= 0 && y >= 0 && x < FieldWidth && y < FieldHeight };
   }
 
+  // Mouse events come in whole CSS pixels; the pointer event the browser
+  // sends just before each of them has the fraction, which counts at a
+  // fractional scale or on a high-density screen.
+  var mousePoint = { x: NaN, y: NaN };
+
+  function notePointer(event) {
+    if (event.pointerType === 'mouse') {
+      mousePoint.x = event.clientX;
+      mousePoint.y = event.clientY;
+    }
+  }
+
+  function exactPoint(event) {
+    if (!(event instanceof PointerEvent) && Math.abs(mousePoint.x - event.clientX) < 1 &&
+        Math.abs(mousePoint.y - event.clientY) < 1)
+      return mousePoint;
+    return { x: event.clientX, y: event.clientY };
+  }
+
+  // With the Eraser toggle on, the primary button erases as the secondary
+  // one does.
+  function erasing(buttons) {
+    return page.eraser && (buttons & 1) ? (buttons & ~1) | 2 : buttons;
+  }
+
   function held(event) {
-    return (event.buttons & 7) | (event.shiftKey ? HeldShift : 0) | (event.ctrlKey ? HeldControl : 0);
+    return erasing(event.buttons & 7) | (event.shiftKey ? HeldShift : 0) | (event.ctrlKey ? HeldControl : 0);
   }
 
   // ---- the program's waits
@@ -106,9 +205,13 @@ var VorlPage = (function () {
   // Puts the picture into the canvas, then gives the browser the rest of
   // this task. Back on a fresh task after ms, or as soon as input comes;
   // never inside the input's own event, so a key that opens the menu does
-  // not reach it as well.
+  // not reach it as well. A turn of no time comes back at once, but once
+  // every display frame only after the browser has drawn one: fresh tasks
+  // alone would let it paint a few times a second. Such turns put the
+  // picture into the canvas only then, once a frame.
   page.wait = function (ms) {
-    flush();
+    if (ms > 0)
+      flush();
     return new Promise(function (resolve) {
       var timer = null, done = false;
       function finish() {
@@ -120,6 +223,14 @@ var VorlPage = (function () {
           clearTimeout(timer);
         resolve();
       }
+      if (ms <= 0 && performance.now() - lastFrameAt >= FrameMs) {
+        requestAnimationFrame(function () {
+          lastFrameAt = performance.now();
+          flush();
+          nextTask(finish);
+        });
+        return;
+      }
       if (ms <= 0 || page.queue.length) {
         nextTask(finish);
         return;
@@ -128,6 +239,9 @@ var VorlPage = (function () {
       wake = function () { wake = null; nextTask(finish); };
     });
   };
+
+  // A display frame, and when the page last let the browser draw one.
+  var FrameMs = 1000 / 60, lastFrameAt = 0;
 
   // A fresh task without the clamping of nested timers.
   var channel = new MessageChannel(), pending = [];
@@ -145,7 +259,7 @@ var VorlPage = (function () {
 
   function canvasCorner() {
     var box = canvas.getBoundingClientRect();
-    return { x: box.left + canvas.clientLeft, y: box.top + canvas.clientTop };
+    return { x: box.left, y: box.top };
   }
 
   // Shows the menu and settles with the chosen command id, 0 when it is
@@ -160,8 +274,10 @@ var VorlPage = (function () {
       function close(id) {
         levels.forEach(function (level) { level.element.remove(); });
         levels = [];
-        document.removeEventListener('mousedown', outside, true);
+        document.removeEventListener('pointerdown', outside, true);
         page.menuOpen = null;
+        if (id)
+          VorlStore.changed();
         resolve(id);
       }
       // A press outside the menu dismisses it and goes no further: it
@@ -179,6 +295,8 @@ var VorlPage = (function () {
         var level = levels[depth];
         level.hot = index;
         level.rows.forEach(function (row, i) { if (row) row.classList.toggle('hot', i === index); });
+        if (index >= 0 && level.rows[index])
+          level.rows[index].scrollIntoView({ block: 'nearest' });
       }
       function openSubmenu(depth, index, hotFirst) {
         var item = levels[depth].items[index];
@@ -190,7 +308,10 @@ var VorlPage = (function () {
       }
       function choose(depth, index) {
         var item = levels[depth].items[index];
-        if (item.items)
+        if (item.pageZoom !== undefined) {
+          close(0);
+          setZoom(item.pageZoom);
+        } else if (item.items)
           openSubmenu(depth, index, true);
         else
           close(item.grey ? 0 : item.id);
@@ -275,8 +396,8 @@ var VorlPage = (function () {
           return;
         }
       };
-      addLevel(items, page.menuAnchor.x, page.menuAnchor.y);
-      document.addEventListener('mousedown', outside, true);
+      addLevel(withPageZoom(items), page.menuAnchor.x, page.menuAnchor.y);
+      document.addEventListener('pointerdown', outside, true);
     });
   };
 
@@ -378,14 +499,6 @@ var VorlPage = (function () {
     });
   };
 
-  // Saves the scene into the storage: a closed tab sends no close message.
-  function saveNow() {
-    if (page.closed || !Module._WebSaveScene || !Module.calledRun)
-      return;
-    Module._WebSaveScene();
-    page.syncStorage();
-  }
-
   // A name the file system can hold in one folder: no slashes, no line
   // breaks (the drop list is one name a line).
   function safeName(name) {
@@ -413,16 +526,45 @@ var VorlPage = (function () {
         page.fs.writeFile(folder + '/' + file.name, file.bytes);
         list.push(folder + '/' + file.name);
       });
-      if (stored)
+      if (stored) {
         page.syncStorage();
+        VorlStore.tell(read.filter(function (file) { return SceneInputs.indexOf(file.name) >= 0; })
+          .map(function (file) { return file.name; }).join(', ') + ' kept for the next fresh scene ("Clear").', true);
+      }
       if (list.length) {
         page.dropLists.push(list.join('\n'));
         post(Drop);
       }
     }, function (error) {
       console.error('vorl: a dropped file could not be read', error);
+      VorlStore.tell('The file could not be read: ' + error.message);
     });
   }
+
+  // A file to open, dropped or chosen with "Open…": the program takes it
+  // only when it could take a drop.
+  function openFiles(files) {
+    if (!files || !files.length || page.closed)
+      return;
+    if (!page.acceptDrops) {
+      VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+      return;
+    }
+    takeDroppedFiles(files);
+  }
+
+  // What became of a dropped or opened scene file (loaded 1, refused 0,
+  // or -1: not taken at all).
+  page.tellDrop = function (path, loaded, reason) {
+    var name = path.slice(path.lastIndexOf('/') + 1);
+    if (loaded > 0)
+      VorlStore.tell('');
+    else if (loaded === 0)
+      VorlStore.tell('"' + name + '" was not opened' + (reason ? ' (' + reason + ')' : '') +
+        ': the scene is as it was.');
+    else
+      VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+  };
 
   page.offerDownload = function (path, name) {
     var bytes = page.fs.readFile(path);
@@ -453,6 +595,10 @@ var VorlPage = (function () {
       event.preventDefault();
       return;
     }
+    // A control reached with Tab takes its own Enter and Space.
+    if ((event.key === 'Enter' || event.key === ' ') && event.target !== document.body &&
+        event.target.closest && event.target.closest('button, input, label'))
+      return;
     if (event.key === 'F10' || event.key === 'ContextMenu') {
       event.preventDefault();
       var corner = canvasCorner();
@@ -486,8 +632,14 @@ var VorlPage = (function () {
     }
   }
 
+  // Mouse events a touch screen makes up after a tap: the pointer events
+  // before them did the drawing.
+  function fromTouch(event) {
+    return !!(event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents);
+  }
+
   function onMouseDown(event) {
-    if (page.closed || page.menuOpen || page.dialogOpen || event.target !== canvas)
+    if (page.closed || page.menuOpen || page.dialogOpen || event.target !== canvas || fromTouch(event))
       return;
     event.preventDefault();
     var cell = cellAt(event);
@@ -498,22 +650,26 @@ var VorlPage = (function () {
     }
     if (event.button !== 0 && event.button !== 2)
       return;
-    page.heldButtons |= 1 << event.button;
-    post(ButtonDown, event.button, cell.x, cell.y, held(event));
+    var button = event.button === 0 && page.eraser ? 2 : event.button;
+    mouseButtons[event.button] = button;
+    page.heldButtons |= 1 << button;
+    post(ButtonDown, button, cell.x, cell.y, held(event));
   }
 
   // Releases count wherever they happen once the press was on the canvas,
   // as the window receives the release of a drag that left it.
   function onMouseUp(event) {
-    if (!(page.heldButtons & (1 << event.button)))
+    var button = mouseButtons[event.button];
+    if (button === undefined || !(page.heldButtons & (1 << button)))
       return;
-    page.heldButtons &= ~(1 << event.button);
+    delete mouseButtons[event.button];
+    page.heldButtons &= ~(1 << button);
     var cell = cellAt(event);
-    post(ButtonUp, event.button, cell.x, cell.y, held(event));
+    post(ButtonUp, button, cell.x, cell.y, held(event));
   }
 
   function onMouseMove(event) {
-    if (page.closed || page.menuOpen || page.dialogOpen)
+    if (page.closed || page.menuOpen || page.dialogOpen || fromTouch(event))
       return;
     var cell = cellAt(event);
     if (!cell.inside && !page.heldButtons)
@@ -521,11 +677,51 @@ var VorlPage = (function () {
     post(Move, cell.x, cell.y, cell.inside ? 1 : 0, held(event));
   }
 
+  // A finger or a pen draws through Pointer Events, one at a time: the
+  // first finger down draws with the pen (the eraser while its toggle is
+  // on); a second finger never draws. A tap stamps where it lands, as a
+  // drag's first move does.
+  var touch = { pointer: null, button: 0, modifiers: 0 };
+
+  function touchHeld() {
+    return (touch.button === 2 ? 2 : 1) | touch.modifiers;
+  }
+
+  function onPointerDown(event) {
+    if (event.pointerType === 'mouse' || page.closed || page.menuOpen || page.dialogOpen ||
+        event.target !== canvas || touch.pointer !== null || !event.isPrimary)
+      return;
+    event.preventDefault();
+    touch.pointer = event.pointerId;
+    touch.button = page.eraser ? 2 : 0;
+    touch.modifiers = (event.shiftKey ? HeldShift : 0) | (event.ctrlKey ? HeldControl : 0);
+    page.heldButtons |= 1 << touch.button;
+    var cell = cellAt(event);
+    post(ButtonDown, touch.button, cell.x, cell.y, touchHeld());
+    post(Move, cell.x, cell.y, cell.inside ? 1 : 0, touchHeld());
+  }
+
+  function onPointerMove(event) {
+    if (event.pointerId !== touch.pointer)
+      return;
+    event.preventDefault();
+    var cell = cellAt(event);
+    post(Move, cell.x, cell.y, cell.inside ? 1 : 0, touchHeld());
+  }
+
+  function onPointerUp(event) {
+    if (event.pointerId !== touch.pointer)
+      return;
+    var cell = cellAt(event);
+    page.heldButtons &= ~(1 << touch.button);
+    touch.pointer = null;
+    post(ButtonUp, touch.button, cell.x, cell.y, touch.modifiers);
+  }
+
   function onDrop(event) {
     event.preventDefault();
-    if (page.closed || !page.acceptDrops || !event.dataTransfer || !event.dataTransfer.files.length)
-      return;
-    takeDroppedFiles(event.dataTransfer.files);
+    if (event.dataTransfer)
+      openFiles(event.dataTransfer.files);
   }
 
   function onDragOver(event) {
@@ -549,6 +745,13 @@ var VorlPage = (function () {
     document.head.appendChild(link);
   }
 
+  // A control clicked with a pointer gives the keys back to the field; one
+  // reached with Tab keeps them.
+  function leaveFocus(event) {
+    if (event.detail > 0)
+      event.currentTarget.blur();
+  }
+
   // Called by the program when it makes its window.
   page.start = function (title, memory, iconPixels, iconSize, fs) {
     page.fs = fs;
@@ -556,8 +759,16 @@ var VorlPage = (function () {
     canvas = document.getElementById('field');
     context = canvas.getContext('2d', { alpha: false });
     makeIcon(memory, iconPixels, iconSize);
+    page.zoom = savedZoom();
     fitCanvas();
     window.addEventListener('resize', fitCanvas);
+    ['pointerdown', 'pointermove', 'pointerup'].forEach(function (kind) {
+      window.addEventListener(kind, notePointer, true);
+    });
+    window.addEventListener('pointerdown', onPointerDown);
+    window.addEventListener('pointermove', onPointerMove);
+    window.addEventListener('pointerup', onPointerUp);
+    window.addEventListener('pointercancel', onPointerUp);
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('mousedown', onMouseDown);
     window.addEventListener('mouseup', onMouseUp);
@@ -569,20 +780,41 @@ var VorlPage = (function () {
     document.addEventListener('drop', onDrop);
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden')
-        saveNow();
+        VorlStore.saveLeaving();
     });
-    window.addEventListener('pagehide', saveNow);
+    window.addEventListener('pagehide', VorlStore.saveLeaving);
     document.getElementById('menu-button').addEventListener('click', function (event) {
       var box = event.currentTarget.getBoundingClientRect();
       menuAt(box.left, box.bottom);
       post(MenuMouse, 0, 0);
-      event.currentTarget.blur();
+      leaveFocus(event);
     });
     document.getElementById('download-button').addEventListener('click', function (event) {
       post(Download);
-      event.currentTarget.blur();
+      leaveFocus(event);
+    });
+    var input = document.getElementById('open-input');
+    document.getElementById('open-button').addEventListener('click', function (event) {
+      input.click();
+      leaveFocus(event);
+    });
+    input.addEventListener('change', function () {
+      openFiles(input.files);
+      input.value = '';
+    });
+    document.getElementById('eraser-button').addEventListener('click', function (event) {
+      page.eraser = !page.eraser;
+      event.currentTarget.setAttribute('aria-pressed', page.eraser ? 'true' : 'false');
+      leaveFocus(event);
     });
     document.getElementById('again-button').addEventListener('click', function () { location.reload(); });
+    // Offline after the first visit (not from a file: address, where there
+    // is no worker).
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('vorl_sw.js').catch(function (error) {
+        console.error('vorl: no offline copy', error);
+      });
+    }
   };
 
   return page;

@@ -33,9 +33,16 @@ static const char *SceneBaseName()
     return base[0] ? base : DEFAULT_SCENE_FILE_NAME;
 }
 
+static const char *CurrentSceneFileName()
+{
+    return SceneFileName;
+}
+
 void AnswerSession()
 {
     Session.saveScene = SaveSceneNow;
     Session.saveSceneCopy = SaveSceneCopy;
     Session.sceneBaseName = SceneBaseName;
+    Session.sceneFileName = CurrentSceneFileName;
+    Session.sceneFailureReason = SceneFailureReason;
 }

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <cstdarg>
 #include <cstdio>
+#include "display/web/web_shared.h"
 #include "display/dialog.h"
 #include "display/menu.h"
 #include "display/messages.h"
@@ -63,7 +64,7 @@ static void AppendString(const char *text)
 
 // The name shown beside an item for its key, for the keys the page takes
 // from the browser; null for none and for the keys it leaves to the
-// browser (Ctrl+Plus, Ctrl+Minus, F12), which the page never sees.
+// browser (Ctrl+Plus, Ctrl+Minus), which the page never sees.
 static const char *PageKeyName(uint32_t keyParam)
 {
     static const struct {
@@ -75,6 +76,8 @@ static const char *PageKeyName(uint32_t keyParam)
         {'Z' | KeyControl, "Ctrl+Z"},
         {'Y' | KeyControl, "Ctrl+Y"},
         {'S' | KeyControl, "Ctrl+S"},
+        {VK_F12, "F12"},
+        {VK_F12 | KeyShift, "Shift+F12"},
     };
     for (const auto &n : Names) {
         if (n.keyParam == keyParam)
@@ -130,7 +133,10 @@ int SysTrackPopupMenu(MenuHandle menu)
         fprintf(stderr, "vorl: the menu is too large to show\n");
         return 0;
     }
-    return WebTrackMenu(Description.text);
+    int chosen = WebTrackMenu(Description.text);
+    if (chosen != 0)
+        WebNoteMenuChoice();
+    return chosen;
 }
 
 // The running dialog. Set by SysRunDialog, ended by SysEndDialog.

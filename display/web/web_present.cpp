@@ -1,6 +1,6 @@
-// Presenting the Field on the page: each byte through the back buffer's
-// colour table into red, green, blue, alpha bytes, which the page puts
-// into its canvas at its next turn.
+// Presenting the Field on the page: the presented cells and colours are
+// kept, and turned into red, green, blue, alpha bytes when the page puts
+// them into its canvas at its next turn.
 #include <emscripten.h>
 #include <cstring>
 #include "paint/palette.h"
@@ -9,8 +9,19 @@
 #include "sim/field.h"
 
 // The picture the page shows: one 32-bit pixel per cell, bytes red,
-// green, blue, alpha in memory. Written by SysBlit; lives to exit.
+// green, blue, alpha in memory. Made from Shown when the page is about to
+// put it into its canvas; lives to exit.
 static uint32_t Picture[FieldCells];
+
+// The latest presented field and its colours, as SysBlit found them. At
+// "No wait" the program presents far more often than the browser paints:
+// only the last one before each paint is turned into pixels. Written by
+// SysBlit; lives to exit.
+static struct {
+    Cell cells[FieldCells];
+    uint32_t colors[PaletteSize];
+    int width, height;
+} Shown;
 
 EM_JS(void, WebSetPicture, (const uint32_t *pixels, int width, int height), {
     VorlPage.setPicture(HEAPU8.buffer, pixels, width, height);
@@ -23,6 +34,17 @@ EM_JS(void, WebPictureChanged, (void), {
     VorlPage.presents++;
 });
 
+// Called by the page just before it puts the picture into its canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebRenderPicture()
+{
+    for (int y = 0; y < Shown.height; y++) {
+        const Cell *row = Shown.cells + y * FieldWidth;
+        uint32_t *out = Picture + y * FieldWidth;
+        for (int x = 0; x < Shown.width; x++)
+            out[x] = Shown.colors[row[x]];
+    }
+}
+
 void SysBlit(int width, int height)
 {
     static bool shared;
@@ -32,17 +54,14 @@ void SysBlit(int width, int height)
     }
     if (!ClipToClientArea(&width, &height))
         return;
-    uint32_t table[PaletteSize];
     for (int i = 0; i < PaletteSize; i++) {
         ColorValue c = Palette.backBufferColors[i];
         uint8_t bytes[4] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 255};
-        memcpy(&table[i], bytes, sizeof bytes);
+        memcpy(&Shown.colors[i], bytes, sizeof bytes);
     }
-    for (int y = 0; y < height; y++) {
-        const Cell *row = Field + y * FieldWidth;
-        uint32_t *out = Picture + y * FieldWidth;
-        for (int x = 0; x < width; x++)
-            out[x] = table[row[x]];
-    }
+    for (int y = 0; y < height; y++)
+        memcpy(Shown.cells + y * FieldWidth, Field + y * FieldWidth, (size_t)width);
+    Shown.width = width;
+    Shown.height = height;
     WebPictureChanged();
 }

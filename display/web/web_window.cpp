@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include "display/web/web_shared.h"
 #include "display/drop.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/session.h"
 #include "display/window.h"
+#include "paint/field_gif.h"
 #include "res/resources.h"
 
 // What the page queues, with its three numbers (web/vorl_page.js).
@@ -41,9 +43,11 @@ struct WebEventRecord {
 
 enum { HeldLeft = 1, HeldRight = 2, HeldMiddle = 4, HeldShift = 0x100, HeldControl = 0x200 };
 
-// The longest the program may keep the browser waiting at "No wait": the
-// page must paint and take input between frames.
-enum { TurnEveryMs = 15 };
+// The longest the program may keep the browser waiting at "No wait": a
+// quarter of a display frame, so that the page paints every frame and
+// takes input within one, and stays far from a long task (50 ms) on a
+// phone four times slower.
+enum { TurnEveryMs = 4 };
 
 // The backend's state. Set at start-up; lives to exit.
 static struct {
@@ -54,6 +58,8 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
+    int dropPending;  // a dropped scene file was handed on: its outcome is told at the next turn
+    int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
 
@@ -80,12 +86,17 @@ EM_ASYNC_JS(int, WebOpenStorage, (void), {
         FS.chdir('/vorl');
     } catch (e) {
         console.error('vorl: no storage folder', e);
+        VorlStore.tell('This browser gives the page no storage: the scene is lost when the page is left. ' +
+            'Use "Download scene" to keep it.');
         return 0;
     }
     await new Promise(function(resolve) {
         FS.syncfs(true, function(error) {
-            if (error)
+            if (error) {
                 console.error('vorl: the stored files could not be read', error);
+                VorlStore.tell('The stored scene could not be read from the storage of this browser.');
+            }
+            VorlStore.takeCopy(FS);
             resolve();
         });
     });
@@ -97,9 +108,10 @@ EM_ASYNC_JS(void, WebSyncStorage, (void), {
     await VorlPage.syncStorage();
 });
 
-// Puts one stored file into the browser's storage at once: the requests go
-// out before this returns, so they are made even when the page is being
-// closed and cannot wait for a whole synchronisation.
+// Puts one stored file into the browser's storage at once: the request
+// goes out before this returns, so that it is made even when the page is
+// being closed. The page counts it done when its transaction completes,
+// and tells the player when it fails.
 EM_JS(void, WebStoreFileNow, (const char *name), {
     var path = UTF8ToString(name);
     if (path[0] !== '/')
@@ -108,14 +120,11 @@ EM_JS(void, WebStoreFileNow, (const char *name), {
         return;
     IDBFS.getDB('/vorl', function(error, db) {
         if (error)
-            return;
+            return VorlStore.fail(error);
         IDBFS.loadLocalEntry(path, function(error, entry) {
             if (error)
-                return;
-            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-            IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function() {});
-            if (transaction.commit)
-                transaction.commit();
+                return VorlStore.fail(error);
+            VorlStore.put(db, IDBFS.DB_STORE_NAME, path, entry);
         });
     });
 });
@@ -182,14 +191,39 @@ static void OfferDownload()
         WebOfferDownload(path, base);
 }
 
+EM_JS(void, WebTellDrop, (const char *name, int loaded, const char *reason), {
+    VorlPage.tellDrop(UTF8ToString(name), loaded, UTF8ToString(reason));
+});
+
 static void TakeDrop()
 {
     WebTakeDropList(DroppedList, sizeof DroppedList);
-    if (!Web.acceptDrops)
+    if (!Web.acceptDrops) {
+        WebTellDrop(DroppedList, -1, "");
         return;
+    }
     uint32_t drop = DropStoreFiles(DroppedList);
-    if (drop != 0)
+    if (drop != 0) {
         PostWindowMessage(WM_DROPFILES, drop, 0);
+        Web.dropPending = 1;
+    }
+}
+
+// The drop was handled before the program waits again: the scene loaded
+// when its file is now the current one (the program takes the first
+// file of the list).
+static void TellDropOutcome()
+{
+    if (!Web.dropPending || !Session.sceneFileName || !Session.sceneFailureReason)
+        return;
+    Web.dropPending = 0;
+    const char *end = strchr(DroppedList, '\n');
+    size_t length = end ? (size_t)(end - DroppedList) : strlen(DroppedList);
+    const char *current = Session.sceneFileName();
+    bool loaded = strlen(current) == length && strncmp(current, DroppedList, length) == 0;
+    if (end)
+        DroppedList[length] = 0;
+    WebTellDrop(DroppedList, loaded ? 1 : 0, loaded ? "" : Session.sceneFailureReason());
 }
 
 static void HandleEvent(const WebEventRecord &e)
@@ -212,6 +246,7 @@ static void HandleEvent(const WebEventRecord &e)
         PostWindowMessage(WM_SYSCOMMAND, SC_MOUSEMENU, MakePointParam(e.a, e.b));
         break;
     case WebKey:
+        Web.lookForPictures = 1;
         PostWindowMessage(WM_KEYDOWN, (uint32_t)e.a, 1);
         break;
     case WebChar:
@@ -239,8 +274,28 @@ static void PaintIfPending()
     }
 }
 
+// Screenshots and recordings are written into the working folder as in
+// the window; the page hands each finished one to the browser as a
+// download and removes it. A recording still being written stays.
+EM_JS(void, WebOfferPictures, (int recording), {
+    var names = FS.readdir('.').filter(function(name) {
+        return /^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?[.](png|gif)$/.test(name) && !(recording && /gif$/.test(name));
+    });
+    names.forEach(function(name) { VorlPage.offerDownload(FS.cwd() + '/' + name, name); });
+});
+
+void WebNoteMenuChoice()
+{
+    Web.lookForPictures = 1;
+}
+
 static void Turn(uint32_t ms)
 {
+    TellDropOutcome();
+    if (Web.lookForPictures || FieldGif.open) {
+        WebOfferPictures(FieldGif.open);
+        Web.lookForPictures = FieldGif.open;
+    }
     WebWait(ms);
     Web.lastTurn = emscripten_get_now();
 }

@@ -2,7 +2,11 @@
 // (the web page being left) or offers the scene as a download.
 #include "app_fixture.h"
 #include <sys/stat.h>
+#include <cstdio>
+#include "app/input/scene_commands.h"
+#include "app/scenes/scene_select.h"
 #include "app/scenes/session_answers.h"
+#include "display/drop.h"
 #include "display/session.h"
 
 namespace {
@@ -38,6 +42,28 @@ TEST_F(SessionTest, SavingNowWritesTheCurrentFileAndNamesIt)
     // A save that fails says so by saving nothing.
     SetSceneFileName("missing/folder/Default.vorl");
     EXPECT_EQ(Session.saveScene(), nullptr);
+}
+
+// The page tells a dropped file's outcome by these two answers: the
+// current file is the dropped one only when it loaded, and a refusal has
+// its reason.
+TEST_F(SessionTest, ADroppedFileIsCurrentOnlyWhenItLoaded)
+{
+    SetSceneFileName("Default.vorl");
+    ASSERT_NE(Session.saveScene(), nullptr);
+    ASSERT_NE(Session.saveSceneCopy("good.vorl"), false);
+    FILE *junk = fopen("junk.vorl", "wb");
+    ASSERT_NE(junk, nullptr);
+    fputs("no scene here\n", junk);
+    fclose(junk);
+
+    OnDropFiles(MainWindow, WM_DROPFILES, DropStoreFiles("junk.vorl"), 0);
+    EXPECT_STREQ(Session.sceneFileName(), "Default.vorl");
+    EXPECT_STRNE(Session.sceneFailureReason(), "");
+
+    OnDropFiles(MainWindow, WM_DROPFILES, DropStoreFiles("good.vorl"), 0);
+    EXPECT_STREQ(Session.sceneFileName(), "good.vorl");
+    EXPECT_STREQ(Session.sceneFailureReason(), "");
 }
 
 TEST_F(SessionTest, ACopyLeavesTheCurrentFileAndItsName)

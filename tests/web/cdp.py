@@ -2,13 +2,11 @@
 server on 127.0.0.1 for the page: what the web tests and benchmarks share.
 Runs on Debian's python3 with python3-websocket."""
 
-import functools
-import http.server
 import json
 import os
 import shutil
-import socketserver
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,22 +17,16 @@ import websocket
 CHROMIUM = os.environ.get("VORL_CHROMIUM", "/usr/bin/chromium")
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
-
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_serve  # noqa: E402
 
 
 class Server:
-    """Serves folder on 127.0.0.1 at a free port, in a thread."""
+    """Serves folder on 127.0.0.1 at a free port, in a thread, as
+    `bash scripts/web.sh serve` does (with gzip)."""
 
     def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        socketserver.TCPServer.allow_reuse_address = True
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-        self.httpd.daemon_threads = True
+        self.httpd = web_serve.server(folder, 0, quiet=True)
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
@@ -172,3 +164,19 @@ def press(browser, name, times=1):
     key, code, key_code = KEYS[name]
     for _ in range(times):
         browser.key(key, code, key_code, text="\r" if name == "Enter" else None)
+
+
+def choose_speed(browser, downs):
+    """Chooses from the Speed submenu by the keyboard: downs items below
+    "Stop" (0 "Stop", 2 "Normal"); a negative count goes up from "Stop"
+    round to the end (-1 "No wait")."""
+    press(browser, "F10")
+    browser.wait_for("!!document.querySelector('.vorl-menu')")
+    press(browser, "Down", 9)
+    press(browser, "Right")
+    if downs > 0:
+        press(browser, "Down", downs)
+    elif downs < 0:
+        press(browser, "Up", -downs)
+    press(browser, "Enter")
+    browser.wait_for("!document.querySelector('.vorl-menu')")

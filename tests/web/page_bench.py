@@ -17,7 +17,7 @@ import time
 # copies (__pycache__) in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, press  # noqa: E402
+from cdp import Browser, Server, choose_speed  # noqa: E402
 
 SECONDS = 5
 
@@ -50,29 +50,15 @@ def task_seconds(browser):
     return {m["name"]: m["value"] for m in metrics}["TaskDuration"]
 
 
-def choose_speed(browser, downs):
-    """Chooses from the Speed submenu by the keyboard: downs items below
-    "Stop" (0 "Stop", 2 "Normal"); a negative count goes up from "Stop"
-    round to the end (-1 "No wait")."""
-    press(browser, "F10")
-    browser.wait_for("!!document.querySelector('.vorl-menu')")
-    press(browser, "Down", 9)
-    press(browser, "Right")
-    if downs > 0:
-        press(browser, "Down", downs)
-    elif downs < 0:
-        press(browser, "Up", -downs)
-    press(browser, "Enter")
-    browser.wait_for("!document.querySelector('.vorl-menu')")
-
-
 def measure(browser, what):
     time.sleep(1)
+    browser.evaluate("vorlLongest = 0")
     presents, paints = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
     tasks = task_seconds(browser)
     cpu = process_tree_cpu(browser.process.pid)
     time.sleep(SECONDS)
     presents2, paints2 = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
+    longest = browser.evaluate("vorlLongest")
     tasks = task_seconds(browser) - tasks
     cpu = process_tree_cpu(browser.process.pid) - cpu
     # Animation frames the browser ran in a second: whether it still paints.
@@ -81,8 +67,9 @@ def measure(browser, what):
         (function count() { n++; if (performance.now() < end) requestAnimationFrame(count); else done(n); })();
     })""", wait=True)
     print("%-8s presents/s %7.1f  canvas updates/s %5.1f  animation frames/s %3d  page main thread %5.1f%%"
-          "  all chromium processes %5.1f%%" % (what, (presents2 - presents) / SECONDS, (paints2 - paints) / SECONDS,
-                                                 frames, 100 * tasks / SECONDS, 100 * cpu / SECONDS))
+          "  all chromium processes %5.1f%%  longest task %3.0f ms"
+          % (what, (presents2 - presents) / SECONDS, (paints2 - paints) / SECONDS, frames, 100 * tasks / SECONDS,
+             100 * cpu / SECONDS, longest))
 
 
 def bench_step(command, label):
@@ -98,13 +85,13 @@ def bench_step(command, label):
 
 def main(build, native_sim):
     size = 0
-    for name in ("vorl.wasm", "vorl.js", "vorl_page.js", "index.html", "vorl_page.css"):
+    for name in ("vorl.wasm", "vorl.js", "vorl_page.js", "vorl_store.js", "index.html", "vorl_page.css",
+                 "manifest.webmanifest", "vorl_sw.js"):
         with open(os.path.join(build, name), "rb") as f:
             packed = len(gzip.compress(f.read(), 9))
         print("gzipped %-14s %6d bytes" % (name, packed))
-        if name in ("vorl.wasm", "vorl.js"):
-            size += packed
-    print("gzipped vorl.wasm + vorl.js: %d bytes" % size)
+        size += packed
+    print("gzipped, all the page loads but its icons: %d bytes" % size)
 
     server = Server(build)
     browser = Browser()
@@ -113,6 +100,9 @@ def main(build, native_sim):
         browser.navigate(server.url())
         browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.firstPaintAt > 0")
         print("navigation to the first picture: %.0f ms" % browser.evaluate("VorlPage.firstPaintAt"))
+        # The longest task from here on: main-thread work that blocks input.
+        browser.evaluate("""vorlLongest = 0; new PerformanceObserver(list => list.getEntries().forEach(e => {
+            vorlLongest = Math.max(vorlLongest, e.duration); })).observe({ type: 'longtask' }); 1""")
         # A fresh scene starts at "No wait".
         measure(browser, "No wait")
         choose_speed(browser, 2)

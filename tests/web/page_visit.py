@@ -1,6 +1,7 @@
 """One visit to the web page in headless Chromium, as a player would make
 it: draws a wall and reads it back from the canvas, stops the sand from the
-menu by the keyboard, opens and closes the About box, closes, reloads and
+menu by the keyboard, opens and closes the About box, takes a screenshot
+from the menu, closes, reloads and
 finds the scene and the speed back, leaves the page and finds a wall drawn
 at "Stop" saved, then drops a scene file and a junk file onto the page,
 downloads the scene, and drops an init.txt that the next fresh scene
@@ -22,7 +23,7 @@ import zlib
 # copies (__pycache__) in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, press  # noqa: E402
+from cdp import Browser, Server, choose_speed, press  # noqa: E402, F401
 
 FIELD_WIDTH, FIELD_HEIGHT = 336, 402
 
@@ -40,10 +41,24 @@ CANVAS_HASH = """(() => {
 })()"""
 
 CANVAS_BOX = """(() => {
-    const c = document.getElementById('field');
-    const b = c.getBoundingClientRect();
-    return [b.left + c.clientLeft, b.top + c.clientTop, c.clientWidth, c.clientHeight];
+    const b = document.getElementById('field').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
 })()"""
+
+# The cells of a row, x0 to x1, that do not show the colour of the field's
+# own left wall.
+ROW_NOT_WALL = """((y, x0, x1) => {
+    const c = document.getElementById('field').getContext('2d');
+    const wall = c.getImageData(0, 200, 1, 1).data;
+    const row = c.getImageData(x0, y, x1 - x0 + 1, 1).data;
+    const missing = [];
+    for (let x = x0; x <= x1; x++) {
+        const i = 4 * (x - x0);
+        if (row[i] !== wall[0] || row[i + 1] !== wall[1] || row[i + 2] !== wall[2])
+            missing.push(x);
+    }
+    return missing;
+})(%d, %d, %d)"""
 
 MENU_ITEMS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
     Array.from(m.querySelectorAll('.item')).map(i =>
@@ -58,6 +73,11 @@ def fail(message):
 def check(condition, message):
     if not condition:
         fail(message)
+
+
+def check_no_page_errors(browser):
+    errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not errors, "the page threw: %s" % errors[:1])
 
 
 def read_png_rgb(path):
@@ -158,6 +178,10 @@ class Visit:
             self.browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
 
 
+def wall_cells_missing(visit, y, x0, x1):
+    return visit.browser.evaluate(ROW_NOT_WALL % (y, x0, x1))
+
+
 def draw_wall(visit, y, x0, x1):
     b = visit.browser
     px, py = visit.page_point(x0, y)
@@ -228,16 +252,22 @@ def run(build, native_sim, fixtures):
         press(browser, "Enter")
         browser.wait_for("!document.querySelector('.vorl-dialog')", what="the About box to close")
 
-        # "Screenshot" and "Record GIF" (the last two items): the web build
-        # writes no pictures, says so in the title and leaves no file.
-        for item, words in ((17, "no screenshots in this build"), (18, "no recordings in this build")):
-            visit.open_menu()
-            press(browser, "Down", item)
-            press(browser, "Enter")
-            browser.wait_for("document.title.indexOf(%r) >= 0" % words, what="the title to say " + words)
+        # "Screenshot" (the item before last) hands its picture to the
+        # browser as a download, and leaves no file in the page's folder.
+        downloads = os.path.join(work, "downloads")
+        os.mkdir(downloads)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        visit.open_menu()
+        press(browser, "Down", 17)
+        check(visit.menu()[0][16] == "> Screenshot", "Down x17 does not reach Screenshot: %s" % visit.menu())
+        press(browser, "Enter")
+        deadline = time.time() + 10
+        while time.time() < deadline and not [n for n in os.listdir(downloads) if n.endswith(".png")]:
+            time.sleep(0.1)
+        check([n for n in os.listdir(downloads) if n.endswith(".png")], "Screenshot downloaded nothing")
         pictures = browser.evaluate(
             "VorlPage.fs.readdir('/vorl').filter(function (n) { return /^vorl-.*[.](png|gif)$/.test(n); }).length")
-        check(pictures == 0, "a refused picture left %s files" % pictures)
+        check(pictures == 0, "the screenshot left %s files in the page's folder" % pictures)
 
         # "Close": Down twice and Enter. The page says the scene is saved.
         visit.open_menu()
@@ -328,9 +358,6 @@ def run(build, native_sim, fixtures):
         visit.drop([junk])
         time.sleep(1.0)
         check(visit.pixels() == expected, "a junk file changed the picture")
-        downloads = os.path.join(work, "downloads")
-        os.mkdir(downloads)
-        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         browser.evaluate("document.getElementById('download-button').click()")
         saved = os.path.join(downloads, "dropped.vorl")
         deadline = time.time() + 10
@@ -353,8 +380,7 @@ def run(build, native_sim, fixtures):
         check(all(visit.pixel(fresh, x, 100) == visit.pixel(fresh, 0, 200) for x in (20, 70, 120)),
               "the dropped init.txt did not draw its line")
 
-        errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
-        check(not errors, "the page threw: %s" % errors[:1])
+        check_no_page_errors(browser)
     finally:
         browser.close()
         server.close()

@@ -2,8 +2,8 @@
 # vorl-sim.js under node against the native vorl-sim: the same scene files,
 # byte for byte, for several seeds and sand kinds over a few thousand
 # frames, from a new scene (with a script and colours) and from a loaded
-# one. And what only the wasm build does: --png is refused, and the usage
-# does not offer it.
+# one. And the PNG and GIF files, or, without the picture libraries, --png
+# refused and not offered by the usage.
 # usage: sim_identity.sh NATIVE_VORL_SIM VORL_SIM_JS FIXTURES
 set -u
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -45,15 +45,29 @@ compare heavy_dusty "$work/plain" --frames 3000 --seed 4000000000 --sand1 1 --sa
 compare boiling_magical "$work/script" --frames 2500 --seed 77 --sand1 3 --sand2 4
 compare loaded_no_gate "$work/plain" --scene "$work/normal.native.vorl" --frames 2000 --no-gate --sand1 4 --sand2 3
 
-(cd "$work" && sim_js --frames 1 --png "$work/x.png" >out.txt 2>err.txt)
-status=$?
-[ "$status" = 2 ] || fail "--png: exit $status, wanted 2"
-grep -q -- "--png is not available" "$work/err.txt" || fail "--png: no clear message ($(head -c 200 "$work/err.txt"))"
-[ ! -e "$work/x.png" ] || fail "--png: a file was written"
-# Its usage offers only what it does; with no arguments it is a usage error.
-sim_js --help >"$work/help.txt" 2>&1 || fail "--help: exit status $?"
-grep -q "^usage: vorl-sim" "$work/help.txt" || fail "--help: no usage ($(head -c 200 "$work/help.txt"))"
-if grep -q -e "--png" -e "--gif" "$work/help.txt"; then fail "--help offers --png or --gif"; fi
+# Pictures, where the web build has its libraries: the same PNG and GIF
+# files, byte for byte; without them, --png is refused.
+if (cd "$work" && sim_js --frames 1 --png "$work/probe.png" >/dev/null 2>&1); then
+    for tool in native wasm; do
+        run=("$native")
+        [ "$tool" = wasm ] && run=(sim_js)
+        (cd "$work/script" && "${run[@]}" --scene "$work/normal.native.vorl" --frames 40 --seed 3 \
+            --gif "$work/$tool.gif" --gif-every 4 --png "$work/$tool.png") || fail "pictures: $tool failed"
+    done
+    cmp -s "$work/native.png" "$work/wasm.png" || fail "the PNG files differ"
+    cmp -s "$work/native.gif" "$work/wasm.gif" || fail "the GIF files differ"
+else
+    (cd "$work" && sim_js --frames 1 --png "$work/x.png" >out.txt 2>err.txt)
+    status=$?
+    [ "$status" = 2 ] || fail "--png: exit $status, wanted 2"
+    grep -q -- "--png is not available" "$work/err.txt" || fail "--png: no clear message ($(head -c 200 "$work/err.txt"))"
+    [ ! -e "$work/x.png" ] || fail "--png: a file was written"
+    # Its usage offers only what it does.
+    sim_js --help >"$work/help.txt" 2>&1 || fail "--help: exit status $?"
+    grep -q "^usage: vorl-sim" "$work/help.txt" || fail "--help: no usage ($(head -c 200 "$work/help.txt"))"
+    if grep -q -e "--png" -e "--gif" "$work/help.txt"; then fail "--help offers --png or --gif"; fi
+fi
+# With no arguments it is a usage error.
 sim_js >/dev/null 2>"$work/err.txt"
 status=$?
 [ "$status" = 2 ] || fail "no arguments: exit $status, wanted 2"

@@ -1,0 +1,76 @@
+"""The page as an installable web app: served with gzip, a manifest with the
+program's icon at 192 and 512 px, the page's buttons reached with Tab and
+shown focused, and after the first visit a reload with the server gone
+plays.
+
+usage: /usr/bin/python3 page_offline.py BUILD_WEB_FOLDER"""
+
+import json
+import os
+import sys
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, Server  # noqa: E402
+from page_visit import Visit, check, check_no_page_errors  # noqa: E402
+
+MANIFEST = """fetch('manifest.webmanifest').then(r => r.json()).then(m => Promise.all(m.icons.map(icon =>
+    new Promise(done => {
+        const picture = new Image();
+        picture.onload = () => done([icon.sizes, picture.naturalWidth, picture.naturalHeight]);
+        picture.onerror = () => done([icon.sizes, 0, 0]);
+        picture.src = icon.src;
+    }))).then(icons => JSON.stringify({ display: m.display, name: m.name, icons: icons })))"""
+
+FOCUSED = """(() => {
+    const e = document.activeElement, style = getComputedStyle(e);
+    return [e.id, style.outlineStyle, parseFloat(style.outlineWidth)];
+})()"""
+
+
+def run(build):
+    server = Server(build)
+    browser = Browser()
+    visit = Visit(browser, server.url())
+    try:
+        request = urllib.request.Request(server.url("vorl.wasm"), headers={"Accept-Encoding": "gzip"})
+        with urllib.request.urlopen(request) as reply:
+            check(reply.headers.get("Content-Encoding") == "gzip", "vorl.wasm is not served with gzip")
+
+        visit.load()
+        check(browser.evaluate("(document.querySelector('meta[name=description]') || {}).content || ''"),
+              "no meta description")
+        manifest = json.loads(browser.evaluate(MANIFEST, wait=True))
+        check(manifest["display"] == "standalone" and manifest["name"] == "Vorl", "manifest: %s" % manifest)
+        check(sorted(map(tuple, manifest["icons"])) == [("192x192", 192, 192), ("512x512", 512, 512)],
+              "the manifest's icons: %s" % manifest["icons"])
+
+        # Tab reaches each button, which then shows its focus.
+        seen = []
+        for _ in range(4):
+            browser.key("Tab", "Tab", 9)
+            name, outline, width = browser.evaluate(FOCUSED)
+            check(outline != "none" and width >= 2, "%s shows no focus" % name)
+            seen.append(name)
+        check(seen == ["menu-button", "eraser-button", "open-button", "download-button"],
+              "Tab reaches %s" % seen)
+
+        browser.wait_for("!!navigator.serviceWorker.controller", timeout=30, what="the service worker")
+        server.close()
+        server = None
+        visit.load()
+        check(browser.evaluate("document.title") == "Vorl", "the page offline is not Vorl")
+        visit.wait_moving("offline")
+
+        check_no_page_errors(browser)
+    finally:
+        browser.close()
+        if server:
+            server.close()
+    print("web page offline: ok")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    run(os.path.abspath(sys.argv[1]))

@@ -1,0 +1,160 @@
+// Keeping the player's scene in the browser's storage: after each stroke
+// or command, and when the page is hidden. A closed tab aborts whatever
+// storage work is still under way, so the page stores early, as soon as
+// the player has done something, rather than only on its way out. On the
+// way out it also leaves a copy in the local storage, which the browser
+// writes at once: the next visit takes it when the database's store did
+// not complete.
+'use strict';
+
+var VorlStore = (function () {
+  // A save follows the first change by this much; changes that come
+  // sooner ride along with it.
+  var CoalesceMs = 200, RetryMs = 50;
+  // The copy left on the way out: a line of JSON (path, mode, time), then
+  // the file's bytes in base64.
+  var CopyKey = 'vorl-leaving-copy';
+
+  var store = {
+    started: 0,     // stores begun
+    committed: 0,   // stores whose transaction completed
+    failed: 0,      // stores that failed
+    lastFailure: ''
+  };
+  var timer = null, leaving = false;
+  var copyOf = 0;  // the store whose copy was left, when one was
+
+  // A line at the foot of the page: a failure, or a note.
+  function tell(text, note) {
+    var status = document.getElementById('status');
+    if (!status)
+      return;
+    status.textContent = text;
+    status.classList.toggle('note', !!note);
+  }
+
+  function fail(error) {
+    store.failed++;
+    store.lastFailure = String(error && (error.message || error.name) || error);
+    console.error('vorl: the scene could not be stored', error);
+    tell('The scene could not be stored in this browser (' + store.lastFailure + '). ' +
+      'Use "Download scene" to keep it.');
+  }
+
+  // The player changed something: a save within CoalesceMs.
+  store.changed = function () {
+    if (timer === null)
+      timer = setTimeout(due, CoalesceMs);
+  };
+
+  function due() {
+    timer = null;
+    // The program has not yet taken all of the player's input: the save
+    // would miss its end.
+    if (VorlPage.queue.length) {
+      timer = setTimeout(due, RetryMs);
+      return;
+    }
+    store.saveNow();
+  }
+
+  // Saves the scene into the program's file, then the file into the
+  // storage (WebStoreFileNow calls put below).
+  store.saveNow = function () {
+    if (timer !== null) {
+      clearTimeout(timer);
+      timer = null;
+    }
+    if (VorlPage.closed || typeof Module === 'undefined' || !Module.calledRun || !Module._WebSaveScene)
+      return;
+    Module._WebSaveScene();
+  };
+
+  // The page is being hidden or left: saved now, with a copy.
+  store.saveLeaving = function () {
+    leaving = true;
+    store.saveNow();
+    leaving = false;
+  };
+
+  function leaveCopy(path, entry) {
+    try {
+      // The file system may hold the bytes signed.
+      var bytes = new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength);
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      localStorage.setItem(CopyKey, JSON.stringify({ path: path, mode: entry.mode, timestamp: +entry.timestamp }) +
+        '\n' + btoa(text));
+    } catch (error) {
+      console.error('vorl: no copy of the scene on the way out', error);
+    }
+  }
+
+  function dropCopy() {
+    try {
+      localStorage.removeItem(CopyKey);
+    } catch (error) {
+      // No local storage: no copy either.
+    }
+  }
+
+  // Before the program reads its files: the copy left by the last visit,
+  // when there is one, is newer than what the database holds.
+  store.takeCopy = function (fs) {
+    var text;
+    try {
+      text = localStorage.getItem(CopyKey);
+    } catch (error) {
+      return;
+    }
+    if (!text)
+      return;
+    try {
+      var line = text.indexOf('\n'), head = JSON.parse(text.slice(0, line)), data = atob(text.slice(line + 1));
+      if (typeof head.path !== 'string' || head.path.indexOf('/vorl/') !== 0 || head.path.indexOf('/..') >= 0)
+        throw new Error('a copy outside the storage folder');
+      var bytes = new Uint8Array(data.length);
+      for (var i = 0; i < data.length; i++)
+        bytes[i] = data.charCodeAt(i);
+      fs.writeFile(head.path, bytes);
+    } catch (error) {
+      console.error('vorl: the copy of the scene left on the way out is unreadable', error);
+      dropCopy();
+    }
+  };
+
+  // One file's entry into the open database, in a transaction of its own,
+  // counted done only when the transaction completes.
+  store.put = function (db, storeName, path, entry) {
+    var id = ++store.started;
+    if (leaving) {
+      leaveCopy(path, entry);
+      copyOf = id;
+    }
+    var transaction;
+    try {
+      transaction = db.transaction([storeName], 'readwrite');
+      transaction.objectStore(storeName).put(entry, path);
+    } catch (error) {
+      fail(error);
+      return;
+    }
+    transaction.oncomplete = function () {
+      store.committed++;
+      // The database now holds this store or a later one than the copy.
+      if (id >= copyOf)
+        dropCopy();
+      if (store.failed)
+        tell('');
+      store.failed = 0;
+    };
+    transaction.onabort = function () { fail(transaction.error || 'the storage refused it'); };
+    if (transaction.commit)
+      transaction.commit();
+  };
+
+  store.fail = fail;
+  store.tell = tell;
+  return store;
+})();
