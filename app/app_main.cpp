@@ -11,6 +11,7 @@
 #include "app/shortcuts.h"
 #include "app/system_menu.h"
 #include "paint/draw.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -60,5 +61,8 @@ void StartUp()
 void AppMain()
 {
     StartUp();
+    // Here rather than in StartUp: the tests that start the program in
+    // their own process keep Ctrl+C.
+    CatchEndSignals();
     RunFrames();
 }

@@ -2,6 +2,7 @@
 #include "app/frames.h"
 #include "scene/settings.h"
 #include "app/capture_commands.h"
+#include "app/program_end.h"
 #include "app/title_note.h"
 #include "display/messages.h"
 #include "display/window.h"
@@ -30,6 +31,7 @@ void ResetFrameCycle()
 bool HoldWhileStopped()
 {
     while (Settings.speed == 0) {
+        EndIfSignalled();
         if (FrameCycle.stepsRequested > 0) {
             FrameCycle.stepsRequested--;
             return true;
@@ -51,6 +53,7 @@ void RunFrames()
 {
     ResetGateSchedule();
     for (;;) {
+        EndIfSignalled();
         RunSimulationFrame(true);
         PumpEvents();
         PresentFrame();

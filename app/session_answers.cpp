@@ -1,6 +1,7 @@
 // The scene side of the session: saving when the web page is left, and a
 // copy of the scene for its download button.
 #include "app/session_answers.h"
+#include "app/program_end.h"
 #include <cstdio>
 #include <cstring>
 #include "display/session.h"
@@ -38,4 +39,5 @@ void AnswerSession()
     Session.saveScene = SaveSceneNow;
     Session.saveSceneCopy = SaveSceneCopy;
     Session.sceneBaseName = SceneBaseName;
+    Session.endNow = EndWithoutAsking;
 }

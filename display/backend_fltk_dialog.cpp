@@ -9,6 +9,7 @@
 #include <cstring>
 #include "display/backend_fltk_shared.h"
 #include "display/dialog.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "res/resources.h"
@@ -109,7 +110,7 @@ int SysRunDialog(const DialogTemplateRecord *dialog, DialogProc proc)
     // it is shown; the owner still repaints.
     if (!Running.ended) {
         window->show();
-        while (!Running.ended && window->shown())
+        while (!Running.ended && window->shown() && !EndRequested())
             Fl::wait();
     }
     window->hide();

@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string FileText(const char *name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool FileExists(const char *name)
 {
     struct stat info;
