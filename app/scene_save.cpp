@@ -8,7 +8,7 @@
 #include "res/resources.h"
 #include "scene/scene_file.h"
 
-enum { SaveMessageSize = 1024 };
+enum { SaveMessageSize = SceneNameSize + 1024 };
 
 // The message of the last failed save; only while one box is shown.
 static char SaveMessage[SaveMessageSize];

@@ -21,29 +21,39 @@
 #include <cstring>
 #include <sys/stat.h>
 
-enum { StartMessageSize = 1024, ReasonSize = 256 };
+enum { StartMessageSize = 2 * SceneNameSize + 512, ReasonSize = 256 };
 
 static const char CloseQuestion[] = "Close anyway? The scene will be lost.";
 static const char DropQuestion[] = "Open the dropped file anyway? The scene will be lost.";
 
-// Whether the current name came from the command line. Set by
-// ChooseSceneFile; read once at start-up by LoadStartScene.
+// Whether the current name came from the command line, and why that name
+// cannot be used (null when it can). Set by ChooseSceneFile; read once at
+// start-up by LoadStartScene.
 static bool NameFromCommandLine;
+static const char *NameRefusal;
 
 void ChooseSceneFile(int argc, char **argv)
 {
     SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
     NameFromCommandLine = false;
+    NameRefusal = nullptr;
     if (argc != 2 || argv == nullptr || argv[1] == nullptr)
         return;
-    // A name that does not fit is refused whole: cut, it would name
-    // another file.
-    if (!SetSceneFileName(argv[1])) {
-        fprintf(stderr, "vorl: the file name is longer than %d characters; using %s\n",
-                SceneNameSize - 1, DEFAULT_SCENE_FILE_NAME);
-        return;
-    }
     NameFromCommandLine = true;
+    // A name that does not fit is refused whole: cut, it would name
+    // another file. Like a file that does not load, it leaves the scene
+    // without a file.
+    if (argv[1][0] == 0)
+        RefuseSceneFileName("the name given is empty");
+    else if (!SetSceneFileName(argv[1]))
+        RefuseSceneFileName("the name given is longer than the system allows");
+}
+
+void RefuseSceneFileName(const char *why)
+{
+    NameRefusal = why;
+    fprintf(stderr, "vorl: no scene file: %s; the scene will not be saved\n", why);
+    SceneFileName[0] = '\0';
 }
 
 int LoadSceneAndMarks()
@@ -103,7 +113,10 @@ void LoadStartScene()
     // The box text; only while start-up shows it.
     static char message[StartMessageSize];
     message[0] = 0;
-    if (FileIsThere(SceneFileName))
+    if (NameRefusal)
+        snprintf(message, sizeof message, "There is no scene file: %s.\n\n"
+                 "A new scene was started. It will not be saved.", NameRefusal);
+    else if (FileIsThere(SceneFileName))
         SetStartFileAside(message, sizeof message);
     BuildNewScene();
     if (message[0])

@@ -5,15 +5,21 @@
 #include "display/messages.h"
 
 // Sets SceneFileName from the arguments (argc counts the program).
-// One argument names the scene file; none or more than one, or a name of
-// more than 255 characters (refused with a line on standard error), give
-// "Default.vorl".
+// One argument names the scene file; none or more than one give
+// "Default.vorl". A name that cannot be used (empty, or longer than the
+// system's paths) leaves the scene without a file, with a line on
+// standard error, and LoadStartScene tells the player.
 void ChooseSceneFile(int argc, char **argv);
 
 // LoadScene with the menu's check marks moved from the settings before to
 // the loaded ones. A refused file changes nothing, marks included.
 // Returns LoadScene's result.
 int LoadSceneAndMarks();
+
+// Leaves the scene without a file, for why (a text that lives to exit);
+// LoadStartScene tells the player. Called by ChooseSceneFile, and by the
+// start-up when a desktop start found no place for the scene file.
+void RefuseSceneFileName(const char *why);
 
 // Loads the current scene file or, failing that, builds a new scene. A
 // file that is there but does not load is never saved over, and a box

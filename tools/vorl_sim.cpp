@@ -152,11 +152,11 @@ static void ParseOptions(int argc, char **argv)
     exit(ExitFailed);
 }
 
-// The scene file name holds 255 characters; a longer name is refused, not cut.
+// A name longer than the system's paths is refused, not cut.
 static void UseSceneFile(const char *name)
 {
     if (!SetSceneFileName(name))
-        Fail(name, "name longer than 255 characters", "");
+        Fail(name, "name too long", "");
 }
 
 static long long NowNs()
@@ -287,7 +287,7 @@ int main(int argc, char **argv)
 {
     ParseOptions(argc, argv);
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
-        Fail(Options.save, "name longer than 255 characters", "");
+        Fail(Options.save, "name too long", "");
     StartUp();
     if (Options.gif)
         StartGif();
