@@ -136,7 +136,10 @@ TEST_F(SceneSelectTest, AfterANonSceneFileADroppedSceneBecomesCurrent)
     testing::internal::CaptureStderr();
     LoadStartScene();
     testing::internal::GetCapturedStderr();
+    // The scene without a file is lost by the drop: the player is asked.
+    Headless.askAnswer = 1;
     Drop("kept.vorl");
+    EXPECT_EQ(Headless.askCount, 1);
     EXPECT_STREQ(SceneFileName, "kept.vorl");
     Mark(100, KindWall);
     OnClose(MainWindow, WM_CLOSE, 0, 0);
@@ -187,6 +190,62 @@ TEST_F(SceneSelectTest, ABrokenDefaultFileIsKeptAsideAndThePlayerIsTold)
     int boxes = Headless.messageBoxCount;
     LoadStartScene();
     EXPECT_EQ(Headless.messageBoxCount, boxes);
+}
+
+// A start that leaves the scene without a file (an empty name, a named
+// file that is no scene) asks on close before the scene is lost, as a
+// failed save does: "No" keeps the program running.
+TEST_F(SceneSelectTest, WithoutAFileCloseAsksBeforeTheSceneIsLost)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char *make;  // "text", "folder" or "fifo" named Default.vorl, or nothing
+        const char *told;  // in the start's box; nullptr: no box
+    } cases[] = {
+        {{""}, nullptr, "the name given is empty"},
+        {{"Default.vorl"}, "text", "will not be saved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.make ? c.make : "empty name");
+        std::string make = c.make ? c.make : "";
+        if (make == "text")
+            WriteText("Default.vorl", "shopping list\n");
+        if (make == "folder") {
+            ASSERT_EQ(mkdir("Default.vorl", 0700), 0);
+        }
+        if (make == "fifo") {
+            ASSERT_EQ(mkfifo("Default.vorl", 0600), 0);
+        }
+        Choose(c.arguments);
+        int boxes = Headless.messageBoxCount;
+        testing::internal::CaptureStderr();
+        LoadStartScene();
+        testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(SceneFileName, "");
+        EXPECT_EQ(Headless.messageBoxCount, boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_TRUE(Contains(Headless.messageBoxText, c.told)) << Headless.messageBoxText;
+        }
+        EXPECT_FALSE(FileExists("Default.vorl.damaged"));
+        for (int yes : {0, 1}) {
+            Headless.askAnswer = yes;
+            int asked = Headless.askCount;
+            OnClose(MainWindow, WM_CLOSE, 0, 0);
+            EXPECT_EQ(Headless.askCount, asked + 1);
+            EXPECT_TRUE(Contains(Headless.askText, "no scene file")) << Headless.askText;
+            EXPECT_TRUE(Contains(Headless.askText, "Close anyway?")) << Headless.askText;
+            EXPECT_EQ(Headless.windowDestroyed, yes);
+        }
+        struct stat entry;
+        if (c.make) {
+            ASSERT_EQ(lstat("Default.vorl", &entry), 0);
+            EXPECT_EQ(S_ISDIR(entry.st_mode), make == "folder");
+            EXPECT_EQ(S_ISFIFO(entry.st_mode), make == "fifo");
+            ASSERT_EQ(remove("Default.vorl"), 0);
+        }
+        Headless.windowDestroyed = 0;
+        ResetWindowState();
+    }
 }
 
 TEST_F(SceneSelectTest, ADroppedTextFileIsNeitherLoadedNorChanged)
