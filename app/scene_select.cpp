@@ -86,7 +86,14 @@ static void SetStartFileAside(char *message, size_t messageSize)
     size_t tailSize = messageSize - (size_t)used;
     char kept[SceneNameSize + 16];
     char why[ReasonSize];
-    if (NameFromCommandLine) {
+    struct stat entry;
+    if (stat(SceneFileName, &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        // A folder, a FIFO or a device is no damaged scene: it stays where
+        // it is, and nothing is saved in its place.
+        fprintf(stderr, "vorl: %s is not a regular file; the scene cannot be kept there\n", SceneFileName);
+        snprintf(tail, tailSize, "The scene cannot be kept there. A new scene was started. It will not be saved.");
+        SceneFileName[0] = '\0';
+    } else if (NameFromCommandLine) {
         // A file the user named may be something else entirely: it is
         // left as it is, and the new scene has no file until a dropped
         // scene file loads.

@@ -28,7 +28,8 @@ void RefuseSceneFileName(const char *why);
 // "Default.vorl.damaged" (".damaged-2", ... when taken) and the new scene
 // is saved as usual; a file named on the command line is left as it is
 // and the current name is emptied (SaveScene then writes nothing), as it
-// is when the file cannot be moved aside.
+// is when the file cannot be moved aside and when the name is no regular
+// file (a folder, a FIFO), which stays where it is.
 void LoadStartScene();
 
 // Saves the scene, then opens the first dropped file. When the save fails

@@ -193,7 +193,8 @@ TEST_F(SceneSelectTest, ABrokenDefaultFileIsKeptAsideAndThePlayerIsTold)
 }
 
 // A start that leaves the scene without a file (an empty name, a named
-// file that is no scene) asks on close before the scene is lost, as a
+// file that is no scene, a folder or a FIFO where the scene would be kept,
+// which stay where they are) asks on close before the scene is lost, as a
 // failed save does: "No" keeps the program running.
 TEST_F(SceneSelectTest, WithoutAFileCloseAsksBeforeTheSceneIsLost)
 {
@@ -204,6 +205,8 @@ TEST_F(SceneSelectTest, WithoutAFileCloseAsksBeforeTheSceneIsLost)
     } cases[] = {
         {{""}, nullptr, "the name given is empty"},
         {{"Default.vorl"}, "text", "will not be saved"},
+        {{}, "folder", "cannot be kept there"},
+        {{}, "fifo", "cannot be kept there"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.make ? c.make : "empty name");
