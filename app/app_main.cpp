@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "app/button_face.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/mouse_draw.h"
 #include "app/play_commands.h"
 #include "app/scene_select.h"
@@ -54,6 +55,8 @@ void StartUp()
     // A new scene draws in palette colours, so the palette comes first.
     UseColorSet();
     ChooseSceneFile(ProgramArgCount, ProgramArgs);
+    if (DesktopStart.problem[0])
+        RefuseSceneFileName(DesktopStart.problem);
     LoadStartScene();
     PresentSurface();
 }
