@@ -2,6 +2,7 @@
 // the decoding of what desktops send.
 #include "display/drop.h"
 #include <cstring>
+#include <strings.h>
 
 // The one stored drop. Replaced by each DropStoreFiles, wiped by
 // DropFinish; the program finishes every drop in its WM_DROPFILES handler.
@@ -100,12 +101,18 @@ static int HexValue(char c)
 }
 
 static const char FileScheme[] = "file:";
+static const char LocalHost[] = "localhost";
+
+static bool IsLocalHost(const char *host, int length)
+{
+    return length == 0 || (length == (int)sizeof LocalHost - 1 && strncasecmp(host, LocalHost, (size_t)length) == 0);
+}
 enum { FileSchemeLength = sizeof FileScheme - 1 };
 
 // Decodes one line (a file URI or a plain path) into name, writing at
 // most capacity bytes and no terminator. Returns the name's length,
 // capacity + 1 when it does not fit, or -1 when the line names no usable
-// path: empty, a comment, or escapes that decode to a line break or a zero
+// path: empty, a comment, a file on another host, or escapes that decode to a line break or a zero
 // byte, which no name in a line list can hold.
 static int DecodeLine(const char *line, int length, char *name, int capacity)
 {
@@ -115,11 +122,15 @@ static int DecodeLine(const char *line, int length, char *name, int capacity)
     int i = 0;
     if (uri) {
         i = FileSchemeLength;
-        // "file://host/path": the host (often empty or "localhost") goes.
+        // "file://host/path": only an empty host or "localhost" names a
+        // file here; the same path on another host is another file.
         if (i + 1 < length && line[i] == '/' && line[i + 1] == '/') {
             i += 2;
+            int host = i;
             while (i < length && line[i] != '/')
                 i++;
+            if (!IsLocalHost(line + host, i - host))
+                return -1;
         }
     }
     int n = 0;

@@ -103,8 +103,8 @@ void SysReleaseMouse();
 // (PeekMessageA). Called by PumpEvents and by every turn of WaitMs.
 void SysPollEvents();
 
-// Sleeps until an event is pending or ms milliseconds have passed, then
-// does what SysPollEvents does. Called by WaitMs for the rest of its wait
+// Sleeps until an event is pending, an end signal came or ms milliseconds
+// have passed, then does what SysPollEvents does. Called by WaitMs for the rest of its wait
 // and by WaitForEvents while the speed is "Stop".
 void SysWaitEvents(uint32_t ms);
 
@@ -135,8 +135,9 @@ void SysEndDialog(int result);
 void SysMessageBox(const char *text, const char *caption);
 
 // A modal box with the text and two buttons, "Yes" and "No"
-// (MessageBoxA with MB_YESNO); returns true for "Yes", false for "No" and
-// for a box closed without an answer. No frame runs meanwhile. Called by
+// (MessageBoxA with MB_YESNO and the second button the default); returns
+// true for "Yes", false for "No", for Return and for a box closed without
+// an answer or by an end signal (display/end_request.h). No frame runs meanwhile. Called by
 // MessageBoxYesNo, which the application uses when the scene cannot be
 // saved as the window closes or before a dropped file is opened, to ask
 // whether to go on anyway.

@@ -2,6 +2,7 @@
 // message, the pump and the timed wait. The backend posts what the window
 // system reports; only PumpEvents, WaitMs and WaitForEvents dispatch.
 #include "display/messages.h"
+#include "display/end_request.h"
 #include "display/palette_messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -90,14 +91,15 @@ void WaitMs(int32_t n)
     uint32_t start = n >= 0 ? SysTicks() : Pump.frameTick;
     uint32_t span = n >= 0 ? (uint32_t)n : 0u - (uint32_t)n;
     RepaintDrawnShapes();
-    for (;;) {
+    // An end signal cuts the wait short: the frame cycle ends the program.
+    while (!EndRequested()) {
         uint32_t elapsed = SysTicks() - start;
         if (elapsed >= span)
             break;
         SysPollEvents();
         DispatchPending();
         elapsed = SysTicks() - start;
-        if (elapsed >= span)
+        if (elapsed >= span || EndRequested())
             break;
         // Sleep until an event arrives or the wait is over, so that a
         // standing program costs no processor time.

@@ -1,6 +1,7 @@
 // What a backend that cannot wait for a close message asks of the
 // application: the web page is left without one (a closed tab sends
-// none), and offers the scene as a download. The window system layer
+// none), and offers the scene as a download; the window's connection to
+// the display can break. The window system layer
 // knows nothing of scenes; the application fills these in.
 #pragma once
 
@@ -19,6 +20,10 @@ struct SessionRecord {
     // load or save failed: whether a dropped file was loaded, and why not.
     const char *(*sceneFileName)();
     const char *(*sceneFailureReason)();
+    // Saves the scene without asking anyone and ends the process: the
+    // window is gone (the display was lost). why says what happened, for
+    // the line on standard error.
+    void (*endNow)(const char *why);
 };
 
 // Filled once by AppMain before the first frame; all null until then (a

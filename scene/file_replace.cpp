@@ -3,13 +3,16 @@
 // leaves the old file whole.
 #include "scene/file_replace.h"
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 enum {
@@ -17,7 +20,9 @@ enum {
     TemporaryNameSize = FolderNameSize + 64,
     TemporaryTries = 100,
     MaxLinkHops = 40,   // as many links as the system follows in one path
-    NewFileMode = 0666  // narrowed by the umask, as any new file
+    NewFileMode = 0666, // narrowed by the umask, as any new file
+    MaxProcessId = 4194304,     // the system's largest (PID_MAX_LIMIT)
+    LeftoverAgeSeconds = 60     // no save of ours takes that long
 };
 
 // Counts temporary names within the process; lives to exit.
@@ -96,28 +101,59 @@ static bool WriteProtected(const struct stat &old, const char *name)
     return (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(name, W_OK) != 0;
 }
 
-// The process id in a temporary name of ours (".vorl-PID-N.tmp"), or 0.
-static long TemporaryOwner(const char *entry)
+// Whether text[0..length) is a decimal number as "%u" writes it (no sign,
+// no blank, no leading zero) of at most max.
+static bool IsPlainNumber(const char *text, size_t length, unsigned long long max)
+{
+    if (length == 0 || length > 20 || (text[0] == '0' && length > 1))
+        return false;
+    unsigned long long value = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (unsigned)(text[i] - '0');
+        if (value > max)
+            return false;
+    }
+    return true;
+}
+
+// Whether entry is exactly a temporary name of ours, ".vorl-PID-N.tmp" as
+// NextTemporaryName writes it: a process id (the system's largest is
+// 2^22) and a counter.
+static bool IsTemporaryName(const char *entry)
 {
     size_t prefix = sizeof TemporaryPrefix - 1, suffix = sizeof TemporarySuffix - 1;
     size_t length = strlen(entry);
     if (length <= prefix + suffix || strncmp(entry, TemporaryPrefix, prefix) != 0 ||
         strcmp(entry + length - suffix, TemporarySuffix) != 0)
-        return 0;
-    char *end = nullptr;
-    long pid = strtol(entry + prefix, &end, 10);
-    if (end == entry + prefix || *end != '-' || pid <= 0)
-        return 0;
-    for (const char *p = end + 1; p < entry + length - suffix; p++) {
-        if (*p < '0' || *p > '9')
-            return 0;
-    }
-    return pid;
+        return false;
+    const char *pid = entry + prefix, *end = entry + length - suffix;
+    const char *dash = (const char *)memchr(pid, '-', (size_t)(end - pid));
+    return dash && IsPlainNumber(pid, (size_t)(dash - pid), MaxProcessId) &&
+           IsPlainNumber(dash + 1, (size_t)(end - dash - 1), UINT_MAX);
 }
 
-// A save that was killed may have left its temporary file: removes those
-// of processes that are gone. A process that lives (kill() finds it, even
-// one this process may not signal) keeps its file.
+// Whether the open file fd, found under path, is a save's leftover that
+// no save can still be using: a regular file of this user with no other
+// name, untouched for LeftoverAgeSeconds, whose lock nobody holds (every
+// save holds its new file's lock from before the file has a name until it
+// is renamed into place), and still the one under path.
+static bool IsDeadLeftover(int fd, const char *path)
+{
+    struct stat entry, named;
+    if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_uid != geteuid() ||
+        entry.st_nlink != 1 || time(nullptr) - entry.st_mtime < LeftoverAgeSeconds)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    return lstat(path, &named) == 0 && named.st_dev == entry.st_dev && named.st_ino == entry.st_ino;
+}
+
+// A save that was killed may have left its new file under a temporary
+// name: removes those that certainly are such leftovers. Anything else of
+// that name (a link, a folder, another user's file, a file a save still
+// holds, a recent one) stays.
 static void RemoveDeadTemporaries(const char *folder)
 {
     DIR *dir = opendir(folder[0] ? folder : ".");
@@ -125,15 +161,19 @@ static void RemoveDeadTemporaries(const char *folder)
         return;
     int savedErrno = errno;
     while (struct dirent *entry = readdir(dir)) {
-        long pid = TemporaryOwner(entry->d_name);
-        if (pid == 0 || pid == (long)getpid())
-            continue;
-        if (kill((pid_t)pid, 0) == 0 || errno != ESRCH)
+        if (!IsTemporaryName(entry->d_name))
             continue;
         char path[TemporaryNameSize];
         int written = snprintf(path, sizeof path, "%s%s", folder, entry->d_name);
-        if (written > 0 && (size_t)written < sizeof path)
+        if (written <= 0 || (size_t)written >= sizeof path)
+            continue;
+        // Never through a link, never waiting on a FIFO.
+        int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (IsDeadLeftover(fd, path))
             (void)unlink(path);
+        close(fd);
     }
     closedir(dir);
     errno = savedErrno;
@@ -155,16 +195,26 @@ static bool NextTemporaryName(const char *folder, char *temporary, size_t tempor
 
 // A new file that did not exist before (O_EXCL: an existing name, a
 // symbolic link included, is never opened), named by the process id and a
-// counter so that concurrent savers do not collide.
+// counter so that concurrent savers do not collide, and locked as every
+// new file of a save is. A clean-up that took it between its making and
+// its lock (it would have to be a minute old) makes a new one.
 static int CreateTemporary(const char *folder, char *temporary, size_t temporarySize)
 {
     for (int i = 0; i < TemporaryTries; i++) {
         if (!NextTemporaryName(folder, temporary, temporarySize))
             return -1;
         int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        struct stat made, named;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &made) == 0 && lstat(temporary, &named) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino)
             return fd;
+        close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -252,6 +302,11 @@ static int ReplaceUnnamed(const char *folder, const char *name, const struct sta
     int fd = open(folder[0] ? folder : ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode);
     if (fd < 0)
         return -1;
+    // Locked before it has a name, so that no clean-up ever takes it.
+    if (flock(fd, LOCK_EX) != 0) {
+        close(fd);
+        return -1;
+    }
     *failed = FillNewFile(fd, old, data, length);
     if (*failed) {
         int savedErrno = errno;
@@ -269,13 +324,20 @@ static int ReplaceUnnamed(const char *folder, const char *name, const struct sta
         if (linked != 0 && errno != EEXIST)
             break;
     }
-    close(fd);
-    if (linked != 0)
+    if (linked != 0) {
+        close(fd);
         return -1;
-    if (rename(temporary, name) != 0) {
-        int savedErrno = errno;
+    }
+    // A kill between the link and the rename leaves the whole new file
+    // under its temporary name: the only moment a save can leave one. The
+    // lock is kept until the rename is done.
+    int renamed = rename(temporary, name);
+    int savedErrno = errno;
+    if (renamed != 0)
         unlink(temporary);
-        errno = savedErrno;
+    close(fd);
+    errno = savedErrno;
+    if (renamed != 0) {
         *failed = "cannot rename into place";
         return 0;
     }
@@ -295,20 +357,17 @@ static int ReplaceNamed(const char *folder, const char *name, const struct stat 
     }
     *failed = FillNewFile(fd, old, data, length);
     int savedErrno = errno;
-    if (close(fd) != 0 && !*failed) {
-        *failed = "cannot close";
-        savedErrno = errno;
-    }
+    // Renamed while still open, so that its lock holds until it is in
+    // place; the bytes are flushed already, so the close cannot lose any.
     if (!*failed && rename(temporary, name) != 0) {
         *failed = "cannot rename into place";
         savedErrno = errno;
     }
-    if (*failed) {
+    if (*failed)
         unlink(temporary);
-        errno = savedErrno;
-        return 0;
-    }
-    return 1;
+    close(fd);
+    errno = savedErrno;
+    return *failed ? 0 : 1;
 }
 
 int ReplaceFile(const char *name, const uint8_t *data, size_t length,

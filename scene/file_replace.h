@@ -9,9 +9,13 @@
 // regular file is replaced; one the caller may not write, or that has no
 // write permission at all, is refused. The new file keeps the old one's
 // owner, group and permissions as far as the process may set them.
-// The new file has no name until it is whole where the file system allows
-// (a kill leaves nothing); otherwise it is named ".vorl-PID-N.tmp", and
-// every save removes such files of processes that are gone.
+// The new file has no name until it is whole where the file system allows;
+// otherwise it is named ".vorl-PID-N.tmp" from the start. Either way it is
+// locked (flock) until it is in place, and renamed from such a name, so a
+// kill can leave it behind: while it is written in the named way, or
+// between its naming and the rename in the unnamed one. Every save removes
+// the leftovers beside its file: names of exactly that pattern that are
+// regular files of this user, a minute old and locked by nobody.
 // Returns 1 on success. On failure returns 0, removes the new file,
 // leaves name exactly as it was and puts a short reason into reason
 // (reasonSize bytes).

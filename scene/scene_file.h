@@ -1,13 +1,14 @@
 // Scene files: the whole scene (cells, grains, settings, colours) in one
 // binary file, little-endian, magic "VORL3".
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include "sim/field.h"
 #include "sim/grains.h"
 
 enum {
-    SceneNameSize = 256,        // 255 characters and the zero
+    SceneNameSize = PATH_MAX,   // the system's longest path name and its zero
     SceneHeaderSize = 15,
     SceneFixedSize = 28,        // header to the colour section
     SceneColorSetBytes = 24,

@@ -20,6 +20,7 @@
 #include "paint/palette.h"
 #include "res/resources.h"
 #include "scene/colors.h"
+#include "scene/file_replace.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
@@ -165,11 +166,11 @@ static void ParseOptions(int argc, char **argv)
     exit(ExitFailed);
 }
 
-// The scene file name holds 255 characters; a longer name is refused, not cut.
+// A name longer than the system's paths is refused, not cut.
 static void UseSceneFile(const char *name)
 {
     if (!SetSceneFileName(name))
-        Fail(name, "name longer than 255 characters", "");
+        Fail(name, "name too long", "");
 }
 
 static long long NowNs()
@@ -210,6 +211,27 @@ static void StartUp()
 static const char *WriteError()
 {
     return errno == EINVAL ? "not a regular file" : strerror(errno);
+}
+
+// The picture of --png, made whole in memory first and then put in place
+// as a scene file is, so that a full disk leaves an existing picture as it
+// was. A PNG of the field is at most about 410 KB.
+enum { PngImageMaxSize = 1024 * 1024, ReasonSize = 256 };
+static uint8_t PngImage[PngImageMaxSize];
+
+static void WritePngPicture(const char *name)
+{
+    char reason[ReasonSize] = "";
+    FILE *memory = fmemopen(PngImage, sizeof PngImage, "wb");
+    if (!memory)
+        Fail(name, "cannot write the picture", strerror(errno));
+    bool written = WriteFieldPng(memory) && fflush(memory) == 0;
+    long length = ftell(memory);
+    fclose(memory);
+    if (!written || length <= 0 || (size_t)length >= sizeof PngImage)
+        Fail(name, "cannot write the picture", "the picture does not fit in memory");
+    if (!ReplaceFile(name, PngImage, (size_t)length, reason, sizeof reason))
+        Fail(name, "cannot write the picture", reason);
 }
 
 // The animation of --gif; open from before the first frame to the end.
@@ -300,7 +322,7 @@ int main(int argc, char **argv)
 {
     ParseOptions(argc, argv);
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
-        Fail(Options.save, "name longer than 255 characters", "");
+        Fail(Options.save, "name too long", "");
     StartUp();
     if (Options.gif)
         StartGif();
@@ -314,7 +336,7 @@ int main(int argc, char **argv)
         if (!SaveScene())
             Fail(Options.save, "cannot save", SceneFailureReason());
     }
-    if (Options.png && !WriteFieldPngFile(Options.png))
-        Fail(Options.png, "cannot write the picture", WriteError());
+    if (Options.png)
+        WritePngPicture(Options.png);
     return 0;
 }

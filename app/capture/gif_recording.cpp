@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 #include "scene/settings.h"
+#include "app/capture/free_space.h"
 #include "display/title_note.h"
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
@@ -47,6 +48,10 @@ void StartGifRecording()
         ShowTitleNote("no recordings in this build");
         return;
     }
+    if (FreeBytesInFolder(".") < (uint64_t)RecordingDiskReserve) {
+        ShowTitleNote("cannot record: the disk is nearly full");
+        return;
+    }
     GifRecording.file = CreateCaptureFile(time(nullptr), "gif", GifRecording.name,
                                           sizeof GifRecording.name);
     if (!GifRecording.file) {
@@ -81,6 +86,10 @@ void RecordPresentedFrame()
 {
     if (!GifRecording.active)
         return;
+    if (FreeBytesOfFile(GifRecording.file) < (uint64_t)RecordingDiskReserve) {
+        FinishRecording("disk nearly full, saved");
+        return;
+    }
     if (!AddPicture()) {
         FinishRecording("saved");
         return;

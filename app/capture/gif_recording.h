@@ -4,13 +4,19 @@
 #include <cstdint>
 #include <cstdio>
 #include "app/capture/capture_file.h"
+#include "scene/scene_file.h"
 
 enum {
     // A recording ends by itself at whichever comes first, so that a
     // forgotten one cannot fill the disk: 9000 pictures (five minutes at
     // "Normal"), or 64 MiB written.
     RecordingMaxPictures = 9000,
-    RecordingMaxBytes = 64 * 1024 * 1024
+    RecordingMaxBytes = 64 * 1024 * 1024,
+    // It also ends while its disk still has room for the next picture (at
+    // most about one scene file) and two scene files, so that the scene
+    // can still be saved when the window closes; nor does it start
+    // without that room.
+    RecordingDiskReserve = 3 * SceneImageMaxSize
 };
 
 // Zero at start; set by StartGifRecording, cleared when the recording
@@ -38,5 +44,6 @@ void StopGifRecording();
 
 // Adds the picture just presented, shown for the current speed's frame
 // delay. Called after every present of the frame cycle; nothing when no
-// recording runs. Stops the recording at its limits.
+// recording runs. Stops the recording at its limits and when its disk is
+// nearly full, saying why in the title.
 void RecordPresentedFrame();

@@ -26,7 +26,9 @@ static int StoreScene()
         s.length = StoreSceneImage(s.image);
         if (s.length == 0)
             return -1;
-        memcpy(s.sceneName, SceneFileName, sizeof s.sceneName);
+        // Only the name's own bytes: the rest of the slot's buffer stays
+        // untouched and costs no memory.
+        memcpy(s.sceneName, SceneFileName, strlen(SceneFileName) + 1);
         return slot;
     }
     return -1;
@@ -105,7 +107,7 @@ static bool RestoreSlot(int slot)
     bool loaded = LoadSceneImage(s.image, s.length) == 1;
     if (loaded) {
         MoveSettingMarks(before);
-        memcpy(SceneFileName, s.sceneName, sizeof SceneFileName);
+        memcpy(SceneFileName, s.sceneName, strlen(s.sceneName) + 1);
     }
     FreeSlot(slot);
     // A stroke still held draws on the restored scene as a new step; with

@@ -8,21 +8,25 @@
 #include "res/resources.h"
 #include "scene/scene_file.h"
 
-enum { SaveMessageSize = 1024 };
+enum { SaveMessageSize = SceneNameSize + 1024 };
 
 // The message of the last failed save; only while one box is shown.
 static char SaveMessage[SaveMessageSize];
 
 static void DescribeFailure(const char *question)
 {
+    const char *separator = question ? "\n\n" : "";
+    if (!question)
+        question = "";
     if (SceneFileName[0] == 0) {
         snprintf(SaveMessage, sizeof SaveMessage,
-                 "This scene has no scene file: the file named at start could not be loaded "
-                 "and is never saved over. Drop a scene file onto the window to choose one.");
+                 "This scene has no scene file, so it cannot be saved: the file named at start "
+                 "could not be used, and a file that is not a scene is never saved over.%s%s",
+                 separator, question);
         return;
     }
     snprintf(SaveMessage, sizeof SaveMessage, "The scene could not be saved to \"%s\": %s.%s%s",
-             SceneFileName, SceneFailureReason(), question ? "\n\n" : "", question ? question : "");
+             SceneFileName, SceneFailureReason(), separator, question);
 }
 
 bool SaveSceneTellingPlayer()
@@ -36,7 +40,8 @@ bool SaveSceneTellingPlayer()
 
 bool SaveSceneOrAsk(const char *question)
 {
-    if (SceneFileName[0] == 0 || SaveScene())
+    // Without a file the scene is lost as surely as with a failed save.
+    if (SceneFileName[0] != 0 && SaveScene())
         return true;
     DescribeFailure(question);
     return MessageBoxYesNo(SaveMessage, LoadText(TextTitle));

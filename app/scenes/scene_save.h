@@ -9,7 +9,7 @@ bool SaveSceneTellingPlayer();
 
 // Saves the scene before it would be lost. When that fails, a Yes/No box
 // tells the player which file and why and asks question; the answer is
-// the result ("Yes": go on without the save). True without asking when
-// the save worked or when the scene has no file (a file named on the
-// command line that did not load is never saved over).
+// the result ("Yes": go on without the save). A scene without a file (a
+// file named at start that could not be used is never saved over) asks
+// the same. True without asking when the save worked.
 bool SaveSceneOrAsk(const char *question);

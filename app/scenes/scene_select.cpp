@@ -13,26 +13,36 @@
 #include <cstring>
 #include <sys/stat.h>
 
-enum { StartMessageSize = 1024, ReasonSize = 256 };
+enum { StartMessageSize = 2 * SceneNameSize + 512, ReasonSize = 256 };
 
-// Whether the current name came from the command line. Set by
-// ChooseSceneFile; read once at start-up by LoadStartScene.
+// Whether the current name came from the command line, and why that name
+// cannot be used (null when it can). Set by ChooseSceneFile; read once at
+// start-up by LoadStartScene.
 static bool NameFromCommandLine;
+static const char *NameRefusal;
 
 void ChooseSceneFile(int argc, char **argv)
 {
     SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
     NameFromCommandLine = false;
+    NameRefusal = nullptr;
     if (argc != 2 || argv == nullptr || argv[1] == nullptr)
         return;
-    // A name that does not fit is refused whole: cut, it would name
-    // another file.
-    if (!SetSceneFileName(argv[1])) {
-        fprintf(stderr, "vorl: the file name is longer than %d characters; using %s\n",
-                SceneNameSize - 1, DEFAULT_SCENE_FILE_NAME);
-        return;
-    }
     NameFromCommandLine = true;
+    // A name that does not fit is refused whole: cut, it would name
+    // another file. Like a file that does not load, it leaves the scene
+    // without a file.
+    if (argv[1][0] == 0)
+        RefuseSceneFileName("the name given is empty");
+    else if (!SetSceneFileName(argv[1]))
+        RefuseSceneFileName("the name given is longer than the system allows");
+}
+
+void RefuseSceneFileName(const char *why)
+{
+    NameRefusal = why;
+    fprintf(stderr, "vorl: no scene file: %s; the scene will not be saved\n", why);
+    SceneFileName[0] = '\0';
 }
 
 // Whether a file (or what a link points to) is there at all: only a
@@ -56,7 +66,14 @@ static void SetStartFileAside(char *message, size_t messageSize)
     size_t tailSize = messageSize - (size_t)used;
     char kept[SceneNameSize + 16];
     char why[ReasonSize];
-    if (NameFromCommandLine) {
+    struct stat entry;
+    if (stat(SceneFileName, &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        // A folder, a FIFO or a device is no damaged scene: it stays where
+        // it is, and nothing is saved in its place.
+        fprintf(stderr, "vorl: %s is not a regular file; the scene cannot be kept there\n", SceneFileName);
+        snprintf(tail, tailSize, "The scene cannot be kept there. A new scene was started. It will not be saved.");
+        SceneFileName[0] = '\0';
+    } else if (NameFromCommandLine) {
         // A file the user named may be something else entirely: it is
         // left as it is, and the new scene has no file until a dropped
         // scene file loads.
@@ -83,7 +100,10 @@ void LoadStartScene()
     // The box text; only while start-up shows it.
     static char message[StartMessageSize];
     message[0] = 0;
-    if (FileIsThere(SceneFileName))
+    if (NameRefusal)
+        snprintf(message, sizeof message, "There is no scene file: %s.\n\n"
+                 "A new scene was started. It will not be saved.", NameRefusal);
+    else if (FileIsThere(SceneFileName))
         SetStartFileAside(message, sizeof message);
     BuildNewScene();
     if (message[0])

@@ -1,6 +1,7 @@
 // The scene side of the session: saving when the web page is left, and a
 // copy of the scene for its download button.
 #include "app/scenes/session_answers.h"
+#include "app/scenes/program_end.h"
 #include <cstdio>
 #include <cstring>
 #include "display/session.h"
@@ -45,4 +46,5 @@ void AnswerSession()
     Session.sceneBaseName = SceneBaseName;
     Session.sceneFileName = CurrentSceneFileName;
     Session.sceneFailureReason = SceneFailureReason;
+    Session.endNow = EndWithoutAsking;
 }

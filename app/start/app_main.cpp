@@ -13,6 +13,8 @@
 #include "app/scenes/session_answers.h"
 #include "app/start/command_line.h"
 #include "app/start/win_main.h"
+#include "app/start/data_folder.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -56,6 +58,8 @@ void StartUp()
     UseColorSet();
     ChooseSceneFile(ProgramArgCount, ProgramArgs);
     SettingsRecord before = Settings;
+    if (DesktopStart.problem[0])
+        RefuseSceneFileName(DesktopStart.problem);
     LoadStartScene();
     MoveSettingMarks(before);
     PresentSurface();
@@ -64,5 +68,8 @@ void StartUp()
 void AppMain()
 {
     StartUp();
+    // Here rather than in StartUp: the tests that start the program in
+    // their own process keep Ctrl+C.
+    CatchEndSignals();
     RunFrames();
 }

@@ -9,13 +9,32 @@
 
 namespace fs = std::filesystem;
 
+enum { FolderNameSize = PATH_MAX };
+
 // The absolute name of the file a desktop start opens, which
-// ApplyDesktopStart returns. Set once at start-up; lives to exit.
-static char DesktopFileName[4096];
+// ApplyDesktopStart returns: the current folder (at most PATH_MAX) and
+// the name. Set once at start-up; lives to exit.
+static char DesktopFileName[2 * PATH_MAX];
+
+DesktopStartRecord DesktopStart;
+
 
 static bool IsAbsolute(const char *name)
 {
     return name != nullptr && name[0] == '/';
+}
+
+// Why no data folder could be named, truly: a variable too long for a
+// folder name is not a missing one.
+static const char *DataFolderNameProblem()
+{
+    const char *data = getenv("XDG_DATA_HOME");
+    if (IsAbsolute(data))
+        return "XDG_DATA_HOME is too long for a folder name";
+    const char *home = getenv("HOME");
+    if (IsAbsolute(home))
+        return "HOME is too long for a folder name";
+    return "neither XDG_DATA_HOME nor HOME names a folder";
 }
 
 bool DataFolderName(char *buffer, size_t size)
@@ -65,18 +84,19 @@ static bool MakeFolders(const fs::path &folder, std::error_code &error)
 
 bool EnterDataFolder()
 {
-    char folder[4096];
+    char folder[FolderNameSize];
     if (!DataFolderName(folder, sizeof folder)) {
-        fprintf(stderr, "vorl: neither XDG_DATA_HOME nor HOME names a folder; "
-                        "working in the current folder\n");
+        snprintf(DesktopStart.problem, sizeof DesktopStart.problem, "%s", DataFolderNameProblem());
+        fprintf(stderr, "vorl: %s; no data folder\n", DesktopStart.problem);
         return false;
     }
     std::error_code error;
     if (MakeFolders(folder, error))
         fs::current_path(folder, error);
     if (error) {
-        fprintf(stderr, "vorl: cannot use %s (%s); working in the current folder\n",
-                folder, error.message().c_str());
+        snprintf(DesktopStart.problem, sizeof DesktopStart.problem, "the data folder %s cannot be used (%s)",
+                 folder, error.message().c_str());
+        fprintf(stderr, "vorl: %s\n", DesktopStart.problem);
         return false;
     }
     return true;
@@ -89,14 +109,16 @@ const char *ApplyDesktopStart()
     if (!CommandLine.desktop)
         return fileName;
     if (fileName != nullptr && fileName[0] != '\0') {
-        if (AbsoluteName(fileName, DesktopFileName, sizeof DesktopFileName)) {
-            fileName = DesktopFileName;
-        } else {
-            fprintf(stderr, "vorl: the full name of the file to open is longer than %d "
-                            "characters; not opening it\n", (int)sizeof DesktopFileName - 1);
-            fileName = nullptr;
-        }
+        // Without its full name the file is opened where it is, from the
+        // current folder: a name too long for that is refused when the
+        // scene file is chosen (the folder is at most PATH_MAX long).
+        if (!AbsoluteName(fileName, DesktopFileName, sizeof DesktopFileName))
+            return fileName;
+        fileName = DesktopFileName;
     }
-    EnterDataFolder();
+    // Without the data folder, "Default.vorl" has no place: the current
+    // folder is any folder the desktop chose.
+    if (!EnterDataFolder() && fileName)
+        DesktopStart.problem[0] = 0;
     return fileName;
 }

@@ -4,6 +4,7 @@
 // folder the desktop starts programs in (usually the home folder).
 // Started from a terminal it keeps using the current folder.
 #pragma once
+#include <climits>
 #include <cstddef>
 
 // Writes the data folder's name into buffer: "$XDG_DATA_HOME/vorl", or
@@ -17,17 +18,25 @@ bool DataFolderName(char *buffer, size_t size);
 // not fit or the current folder is unknown.
 bool AbsoluteName(const char *name, char *buffer, size_t size);
 
+// What a desktop start could not do. Empty at start; set by
+// ApplyDesktopStart; lives to exit.
+struct DesktopStartRecord {
+    char problem[PATH_MAX + 128];  // why there is no place for the scene file
+};
+extern DesktopStartRecord DesktopStart;
+
 // Makes the data folder when missing (with any missing parents, readable
 // by the user alone) and makes it the current folder. Returns false, after
-// a line on standard error, when it cannot; the current folder is then
-// unchanged.
+// a line on standard error and with the reason in DesktopStart.problem,
+// when it cannot; the current folder is then unchanged.
 bool EnterDataFolder();
 
 // The start-up hook, after ParseCommandLine: with "--desktop", a single
 // file name is made absolute, so that it keeps naming the same file, and
 // the data folder becomes the current one. Returns the scene file name to
 // open: the single file name of the command line, or null for none (no
-// file name, more than one, or one whose absolute name does not fit,
-// which is dropped with a line on standard error, so that the program
-// falls back to "Default.vorl" in the data folder).
+// file name, or more than one: "Default.vorl" in the data folder). A name
+// whose absolute name cannot be made is returned as it is, and the folder
+// stays. When no file is named and the data folder cannot be used,
+// DesktopStart.problem says why: there is no place for "Default.vorl".
 const char *ApplyDesktopStart();

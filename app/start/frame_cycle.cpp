@@ -3,6 +3,7 @@
 #include "app/cycle/frames.h"
 #include "app/cycle/gate.h"
 #include "app/cycle/present.h"
+#include "app/scenes/program_end.h"
 #include "display/messages.h"
 #include "display/title_note.h"
 #include "display/window.h"
@@ -18,6 +19,7 @@ enum { StopHoldMs = 250 };
 bool HoldWhileStopped()
 {
     while (Settings.speed == 0) {
+        EndIfSignalled();
         if (FrameCycle.stepsRequested > 0) {
             FrameCycle.stepsRequested--;
             return true;
@@ -39,6 +41,7 @@ void RunFrames()
 {
     ResetGateSchedule();
     for (;;) {
+        EndIfSignalled();
         RunSimulationFrame(true);
         PumpEvents();
         PresentFrame();

@@ -1,14 +1,15 @@
 // Modal dialogs built from their descriptions, and the message box.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <cstring>
 #include "display/fltk/fltk_shared.h"
 #include "display/dialog.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "res/resources.h"
@@ -110,7 +111,7 @@ int SysRunDialog(const DialogTemplateRecord *dialog, DialogProc proc)
     // it is shown; the owner still repaints.
     if (!Running.ended) {
         window->show();
-        while (!Running.ended && window->shown())
+        while (!Running.ended && window->shown() && !EndRequested())
             Fl::wait();
     }
     window->hide();
@@ -125,20 +126,105 @@ void SysEndDialog(int result)
     Running.result = result;
 }
 
-void SysMessageBox(const char *text, const char *caption)
+// The text of a box, drawn as it is: FLTK's labels would take "@" in a
+// file name for a symbol.
+class BoxTextWidget : public Fl_Widget {
+public:
+    BoxTextWidget(int x, int y, int w, int h, const char *text) : Fl_Widget(x, y, w, h), text_(text) {}
+    void draw() override
+    {
+        fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(text_, x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_INSIDE,
+                nullptr, 0);
+    }
+
+private:
+    const char *text_;
+};
+
+enum {
+    BoxMargin = 12,
+    BoxTextWidth = 400,
+    BoxMaxWidth = 640,
+    BoxButtonWidth = 80,
+    BoxButtonHeight = 26,
+    BoxNoAnswer = -1
+};
+
+// The answer of the box shown; BoxNoAnswer while it waits.
+static int BoxAnswer;
+
+static void BoxButtonCallback(Fl_Widget *, long answer)
 {
-    const char *closeLabel = fl_close;
-    fl_close = "OK";
-    fl_message_title(caption);
-    fl_message("%s", text);
-    fl_close = closeLabel;
+    BoxAnswer = (int)answer;
 }
 
-// A modal window done plainly by fl_choice: "Yes" is the default button,
-// as in the window system's own box; Escape and the close box give the
-// first button, "No".
+struct BoxButtonRecord {
+    const char *label;
+    int answer;
+    char key;  // typed without a modifier, it chooses the button
+};
+
+// A modal box with the text and the buttons, left to right; the last
+// button is the default (Return, Escape and the close box choose it).
+// Returns the chosen button's answer; the default's when an end signal
+// comes first, so that the frame cycle can end the program.
+static int RunBox(const char *text, const char *caption, const BoxButtonRecord *buttons, int count)
+{
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    int textWidth = BoxTextWidth, textHeight = 0;
+    fl_measure(text, textWidth, textHeight, 0);
+    if (textWidth < BoxTextWidth)
+        textWidth = BoxTextWidth;
+    if (textWidth > BoxMaxWidth)
+        textWidth = BoxMaxWidth;
+    int width = textWidth + 2 * BoxMargin;
+    int height = textHeight + BoxButtonHeight + 3 * BoxMargin;
+    Fl_Window *window = new Fl_Window(width, height);
+    window->copy_label(caption);
+    new BoxTextWidget(BoxMargin, BoxMargin, textWidth, textHeight, text);
+    int defaultAnswer = buttons[count - 1].answer;
+    Fl_Button *defaultButton = nullptr;
+    int x = width - BoxMargin - count * (BoxButtonWidth + BoxMargin) + BoxMargin;
+    for (int i = 0; i < count; i++, x += BoxButtonWidth + BoxMargin) {
+        bool last = i == count - 1;
+        Fl_Button *button = last ? new Fl_Return_Button(x, height - BoxMargin - BoxButtonHeight,
+                                                        BoxButtonWidth, BoxButtonHeight)
+                                 : new Fl_Button(x, height - BoxMargin - BoxButtonHeight,
+                                                 BoxButtonWidth, BoxButtonHeight);
+        button->label(buttons[i].label);
+        button->shortcut(buttons[i].key);
+        button->callback(BoxButtonCallback, (long)buttons[i].answer);
+        if (last)
+            defaultButton = button;
+    }
+    window->end();
+    // The close box and Escape give the default button's answer.
+    window->callback(BoxButtonCallback, (long)defaultAnswer);
+    window->set_modal();
+    window->hotspot(defaultButton);
+    BoxAnswer = BoxNoAnswer;
+    window->show();
+    defaultButton->take_focus();
+    while (BoxAnswer == BoxNoAnswer && window->shown() && !EndRequested())
+        Fl::wait();
+    int answer = BoxAnswer == BoxNoAnswer ? defaultAnswer : BoxAnswer;
+    window->hide();
+    delete window;
+    return answer;
+}
+
+void SysMessageBox(const char *text, const char *caption)
+{
+    static const BoxButtonRecord Ok[] = {{"OK", 0, 'o'}};
+    RunBox(text, caption, Ok, 1);
+}
+
+// "No" is the default: the question is always whether to go on although
+// the scene would be lost, and a player who just presses Return keeps it.
 bool SysAskYesNo(const char *text, const char *caption)
 {
-    fl_message_title(caption);
-    return fl_choice("%s", "No", "Yes", nullptr, text) == 1;
+    static const BoxButtonRecord YesNo[] = {{"Yes", 1, 'y'}, {"No", 0, 'n'}};
+    return RunBox(text, caption, YesNo, 2) == 1;
 }

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include "display/fltk/fltk_shared.h"
 #include "display/clock.h"
 #include "display/drop.h"
 #include "display/drop_first.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/platform.h"
+#include "display/session.h"
 #include "display/window.h"
 #include "display/zoom.h"
 #include "res/resources.h"
@@ -44,6 +47,8 @@ static struct {
     int acceptDrops;
     int menuAnchorX, menuAnchorY;
     DropTargetWidget *dropTarget;
+    int watchingEndWake;
+    int displayLost;  // the connection to the X server is gone
 } Fltk;
 
 // Dropped text as FLTK delivers it; escapes may triple a path's length.
@@ -330,6 +335,21 @@ static void MainWindowCallback(Fl_Widget *, void *)
     PostWindowMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The X server went away (the session ended, the server was killed):
+// Xlib calls this and ends the process if it returns. The application
+// saves the scene and ends the program; nothing may talk to the server
+// any more, and a second loss on the way out just ends the process.
+static int LoseDisplay(Display *)
+{
+    if (Fltk.displayLost++)
+        _exit(1);
+    Fltk.destroyed = 1;
+    if (Session.endNow)
+        Session.endNow("the connection to the display was lost");
+    fprintf(stderr, "vorl: the connection to the display was lost\n");
+    _exit(1);
+}
+
 bool SysOpenDisplay()
 {
     Display *display = XOpenDisplay(nullptr);
@@ -345,6 +365,8 @@ bool SysOpenDisplay()
         return false;
     }
     fl_open_display(display);
+    // After FLTK's own, which would end the program at once.
+    XSetIOErrorHandler(LoseDisplay);
     return true;
 }
 
@@ -445,13 +467,30 @@ void SysReleaseMouse()
     Fltk.captured = 0;
 }
 
+static void DrainEndWakeCallback(int, void *)
+{
+    DrainEndWake();
+}
+
+// The event wait watches the end signals' pipe, so that a signal wakes it
+// at once, in the frame cycle's waits and in the modal boxes alike.
+static void WatchEndWake()
+{
+    if (Fltk.watchingEndWake || EndWakeFd() < 0)
+        return;
+    Fl::add_fd(EndWakeFd(), FL_READ, DrainEndWakeCallback);
+    Fltk.watchingEndWake = 1;
+}
+
 void SysPollEvents()
 {
+    WatchEndWake();
     Fl::check();
 }
 
 void SysWaitEvents(uint32_t ms)
 {
+    WatchEndWake();
     Fl::wait(ms / 1000.0);
 }
 
@@ -463,5 +502,10 @@ uint32_t SysTicks()
 void SysExitProcess(int code)
 {
     fflush(stdout);
+    // Without the display, the exit handlers' goodbyes to it would fail.
+    if (Fltk.displayLost) {
+        fflush(stderr);
+        _exit(code);
+    }
     exit(code);
 }

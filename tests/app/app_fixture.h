@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include "app/capture/gif_recording.h"
@@ -22,6 +24,15 @@
 #include "scene/scene_file.h"
 #include "sim/field.h"
 #include "app/cycle/frames.h"
+
+// The whole contents of a file; "" when it cannot be read.
+inline std::string FileText(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class AppTest : public ::testing::Test {
 protected:

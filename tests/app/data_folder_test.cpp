@@ -94,6 +94,7 @@ protected:
         savedData = data ? data : "";
         setenv("XDG_DATA_HOME", (std::string(top) + "/data/share").c_str(), 1);
         dataFolder = std::string(top) + "/data/share/vorl";
+        DesktopStart = DesktopStartRecord();
     }
 
     void TearDown() override
@@ -178,17 +179,54 @@ TEST_F(DesktopStartTest, StaysInTheCurrentFolderWhenTheDataFolderCannotBeMade)
     FILE *file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    EXPECT_FALSE(EnterDataFolder());
-    EXPECT_EQ(CurrentFolder(), start);
+    // A named file has its place; "Default.vorl" has none, and the
+    // current folder is not taken for it.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Start({"--desktop", "my.vorl"}), std::vector<std::string>{start + "/my.vorl"});
     EXPECT_EQ(CurrentFolder(), start);
+    EXPECT_STREQ(DesktopStart.problem, "");
+    EXPECT_EQ(Start({"--desktop"}), std::vector<std::string>{});
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CurrentFolder(), start);
+    EXPECT_NE(std::string(DesktopStart.problem).find("the data folder " + dataFolder + " cannot be used"),
+              std::string::npos) << DesktopStart.problem;
+    EXPECT_NE(error.find(DesktopStart.problem), std::string::npos) << error;
 }
 
-TEST_F(DesktopStartTest, DropsAFileWhoseFullNameDoesNotFit)
+// The message says which variable is at fault.
+TEST_F(DesktopStartTest, SaysWhyNoDataFolderCouldBeNamed)
 {
-    std::string longName(4090, 'x');
-    EXPECT_EQ(Start({"--desktop", longName}), std::vector<std::string>{});
-    EXPECT_EQ(CurrentFolder(), dataFolder);
+    const std::string tooLong = "/" + std::string(5000, 'd');
+    const struct {
+        const char *dataHome;
+        const char *home;
+        const char *problem;
+    } cases[] = {
+        {tooLong.c_str(), "/home/u", "XDG_DATA_HOME is too long"},
+        {nullptr, tooLong.c_str(), "HOME is too long"},
+        {"relative", "relative", "neither XDG_DATA_HOME nor HOME names a folder"},
+    };
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    for (const auto &c : cases) {
+        SetVariable("XDG_DATA_HOME", c.dataHome);
+        SetVariable("HOME", c.home);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(EnterDataFolder());
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string(DesktopStart.problem).find(c.problem), std::string::npos) << DesktopStart.problem;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_EQ(CurrentFolder(), start);
+    }
+    SetVariable("HOME", savedHome.c_str());
+}
+
+// A file whose full name cannot be made is opened from where it is: the
+// name is kept, and so is the folder.
+TEST_F(DesktopStartTest, KeepsTheFolderForAFileWhoseFullNameDoesNotFit)
+{
+    std::string longName(9000, 'x');
+    EXPECT_EQ(Start({"--desktop", longName}), std::vector<std::string>{longName});
+    EXPECT_EQ(CurrentFolder(), start);
 }
 
 }  // namespace

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string FileText(const char *name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool FileExists(const char *name)
 {
     struct stat info;
@@ -73,7 +65,7 @@ protected:
 
 TEST_F(SceneSelectTest, CommandLineChoosesTheSceneFile)
 {
-    const std::string longest(255, 'n');
+    const std::string longest(SceneNameSize - 1, 'n');
     struct Case {
         std::vector<std::string> arguments;
         std::string name;
@@ -85,8 +77,10 @@ TEST_F(SceneSelectTest, CommandLineChoosesTheSceneFile)
         {{"a.vorl", "b.vorl"}, "Default.vorl", false},
         {{"a.vorl", "b.vorl", "c.vorl"}, "Default.vorl", false},
         {{longest}, longest, false},
-        {{longest + "x"}, "Default.vorl", true},
-        {{std::string(5000, 'y')}, "Default.vorl", true},
+        // A name that cannot be used leaves the scene without a file.
+        {{longest + "x"}, "", true},
+        {{std::string(50000, 'y')}, "", true},
+        {{""}, "", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments");
@@ -143,7 +137,10 @@ TEST_F(SceneSelectTest, AfterANonSceneFileADroppedSceneBecomesCurrent)
     testing::internal::CaptureStderr();
     LoadStartScene();
     testing::internal::GetCapturedStderr();
+    // The scene without a file is lost by the drop: the player is asked.
+    Headless.askAnswer = 1;
     Drop("kept.vorl");
+    EXPECT_EQ(Headless.askCount, 1);
     EXPECT_STREQ(SceneFileName, "kept.vorl");
     Mark(100, KindWall);
     OnClose(MainWindow, WM_CLOSE, 0, 0);
@@ -194,6 +191,65 @@ TEST_F(SceneSelectTest, ABrokenDefaultFileIsKeptAsideAndThePlayerIsTold)
     int boxes = Headless.messageBoxCount;
     LoadStartScene();
     EXPECT_EQ(Headless.messageBoxCount, boxes);
+}
+
+// A start that leaves the scene without a file (an empty name, a named
+// file that is no scene, a folder or a FIFO where the scene would be kept,
+// which stay where they are) asks on close before the scene is lost, as a
+// failed save does: "No" keeps the program running.
+TEST_F(SceneSelectTest, WithoutAFileCloseAsksBeforeTheSceneIsLost)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char *make;  // "text", "folder" or "fifo" named Default.vorl, or nothing
+        const char *told;  // in the start's box; nullptr: no box
+    } cases[] = {
+        {{""}, nullptr, "the name given is empty"},
+        {{"Default.vorl"}, "text", "will not be saved"},
+        {{}, "folder", "cannot be kept there"},
+        {{}, "fifo", "cannot be kept there"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.make ? c.make : "empty name");
+        std::string make = c.make ? c.make : "";
+        if (make == "text")
+            WriteText("Default.vorl", "shopping list\n");
+        if (make == "folder") {
+            ASSERT_EQ(mkdir("Default.vorl", 0700), 0);
+        }
+        if (make == "fifo") {
+            ASSERT_EQ(mkfifo("Default.vorl", 0600), 0);
+        }
+        Choose(c.arguments);
+        int boxes = Headless.messageBoxCount;
+        testing::internal::CaptureStderr();
+        LoadStartScene();
+        testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(SceneFileName, "");
+        EXPECT_EQ(Headless.messageBoxCount, boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_TRUE(Contains(Headless.messageBoxText, c.told)) << Headless.messageBoxText;
+        }
+        EXPECT_FALSE(FileExists("Default.vorl.damaged"));
+        for (int yes : {0, 1}) {
+            Headless.askAnswer = yes;
+            int asked = Headless.askCount;
+            OnClose(MainWindow, WM_CLOSE, 0, 0);
+            EXPECT_EQ(Headless.askCount, asked + 1);
+            EXPECT_TRUE(Contains(Headless.askText, "no scene file")) << Headless.askText;
+            EXPECT_TRUE(Contains(Headless.askText, "Close anyway?")) << Headless.askText;
+            EXPECT_EQ(Headless.windowDestroyed, yes);
+        }
+        struct stat entry;
+        if (c.make) {
+            ASSERT_EQ(lstat("Default.vorl", &entry), 0);
+            EXPECT_EQ(S_ISDIR(entry.st_mode), make == "folder");
+            EXPECT_EQ(S_ISFIFO(entry.st_mode), make == "fifo");
+            ASSERT_EQ(remove("Default.vorl"), 0);
+        }
+        Headless.windowDestroyed = 0;
+        ResetWindowState();
+    }
 }
 
 TEST_F(SceneSelectTest, ADroppedTextFileIsNeitherLoadedNorChanged)
@@ -258,23 +314,59 @@ TEST_F(SceneSelectTest, ADroppedSceneTakesOverAndThePreviousFileKeepsTheDropStat
     EXPECT_EQ(MarkAt(103), KindWall);
 }
 
-TEST_F(SceneSelectTest, ANameTooLongForTheBufferIsRefusedWhole)
+// Makes the folders of a relative path of exactly length characters that
+// ends in name, each folder name 200 characters long; returns the path.
+std::string MakeLongPath(size_t length, const std::string &name)
 {
-    // A long name whose first 255 characters name an existing scene file:
-    // cut, it would load (and later overwrite) that file.
-    std::string folders = std::string(120, 'a') + "/" + std::string(120, 'b');
-    ASSERT_EQ(mkdir(std::string(120, 'a').c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(folders.c_str(), 0700), 0);
-    std::string cut = folders + "/cut-name.vorl";
-    ASSERT_EQ(cut.size(), 255u);
+    std::string path;
+    while (path.size() + 201 + name.size() <= length) {
+        path += std::string(200, 'f') + "/";
+        if (mkdir(path.c_str(), 0700) != 0)
+            ADD_FAILURE() << "cannot make a folder " << path.size() << " characters long";
+    }
+    path += std::string(length - path.size() - name.size(), 'g') + name;
+    return path;
+}
+
+// Names as long as the system's paths work, from the command line and
+// dropped; one character more is refused whole: cut, the name would load
+// (and later overwrite) another file. Refused at start, it leaves the scene
+// without a file and the player is told.
+TEST_F(SceneSelectTest, NamesUpToTheSystemsLimitWorkAndLongerOnesAreRefusedWhole)
+{
+    std::string longest = MakeLongPath(SceneNameSize - 1, ".vorl");
+    ASSERT_EQ(longest.size(), (size_t)SceneNameSize - 1);
+    Choose({longest});
+    LoadStartScene();
     Mark(100, KindWall);
-    WriteSceneFile(cut.c_str());
+    OnClose(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FileText(longest.c_str()).size(), 200588u);
+    ResetWindowState();
+
+    snprintf(SceneFileName, sizeof SceneFileName, "other.vorl");
     Mark(100, KindEmpty);
-    std::string longName = cut + "x";
-    Drop(longName.c_str());
-    EXPECT_STREQ(SceneFileName, "Default.vorl");
-    EXPECT_EQ(MarkAt(100), KindEmpty);
-    EXPECT_FALSE(FileExists("Default.vorl")) << "nothing is saved for a refused drop";
+    Drop(longest.c_str());
+    EXPECT_STREQ(SceneFileName, longest.c_str());
+    EXPECT_EQ(MarkAt(100), KindWall) << "the long name's scene was not loaded";
+
+    // Cut, this name would be the one just saved.
+    std::string tooLong = longest + "x";
+    snprintf(SceneFileName, sizeof SceneFileName, "other.vorl");
+    Mark(100, KindSand1A);
+    int asked = Headless.askCount;
+    Drop(tooLong.c_str());
+    EXPECT_STREQ(SceneFileName, "other.vorl");
+    EXPECT_EQ(MarkAt(100), KindSand1A);
+    EXPECT_EQ(Headless.askCount, asked);
+
+    testing::internal::CaptureStderr();
+    Choose({tooLong});
+    LoadStartScene();
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(SceneFileName, "");
+    EXPECT_TRUE(Contains(Headless.messageBoxText, "longer than the system allows")) << Headless.messageBoxText;
+    EXPECT_TRUE(Contains(Headless.messageBoxText, "will not be saved")) << Headless.messageBoxText;
+    EXPECT_FALSE(FileExists("Default.vorl"));
 }
 
 TEST_F(SceneSelectTest, CloseSavesDestroysAndDeletesTheBrush)

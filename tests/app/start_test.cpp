@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "app/start/app_main.h"
 #include "app/commands/button_face.h"
+#include "app/start/data_folder.h"
 #include "paint/draw.h"
 #include "display/drop.h"
 #include "paint/palette.h"
@@ -134,6 +135,26 @@ TEST_F(StartUpTest, TheArgumentNamesTheSceneFile)
     WndProc(MainWindow, WM_CLOSE, 0, 0);
     struct stat info;
     EXPECT_EQ(stat("mine.vorl", &info), 0);
+    EXPECT_NE(stat("Default.vorl", &info), 0);
+}
+
+// A desktop start without a usable data folder has no place for
+// "Default.vorl": the current folder is not taken for it, and the player
+// is told.
+TEST_F(StartUpTest, WithoutADataFolderTheSceneHasNoFile)
+{
+    snprintf(DesktopStart.problem, sizeof DesktopStart.problem, "the data folder /x cannot be used");
+    testing::internal::CaptureStderr();
+    StartUp();
+    testing::internal::GetCapturedStderr();
+    DesktopStart = DesktopStartRecord();
+    EXPECT_STREQ(SceneFileName, "");
+    EXPECT_EQ(Headless.messageBoxCount, 1);
+    EXPECT_NE(std::string(Headless.messageBoxText).find("the data folder /x cannot be used"), std::string::npos)
+        << Headless.messageBoxText;
+    Headless.askAnswer = 1;
+    WndProc(MainWindow, WM_CLOSE, 0, 0);
+    struct stat info;
     EXPECT_NE(stat("Default.vorl", &info), 0);
 }
 

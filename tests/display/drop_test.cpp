@@ -21,6 +21,11 @@ TEST(DroppedText, DecodesUrisAndPlainPathsIntoLines)
         {"file:///bad%zz%4", "/bad%zz%4\n"},
         {"file:///line%0Abreak\nfile:///ok", "/ok\n"},  // no name can hold a break
         {"file:///zero%00byte", ""},
+        // Only an empty host or localhost is this machine.
+        {"file://otherhost.example/tmp/x.vorl", ""},
+        {"file://LocalHost/tmp/x", "/tmp/x\n"},
+        {"file://localhost.example/tmp/x\nfile:///y", "/y\n"},
+        {"file://127.0.0.2/tmp/x", ""},
         {"", ""},
     };
     for (const auto &c : cases) {

@@ -164,8 +164,9 @@ cmp -s bare.vorl ../bare.vorl || fail "FIFO script or picture changed the new sc
     -e '^bare.vorl$' -e '^out.txt$' -e '^err.txt$')" ] || fail "hostile files left stray files"
 cd ..
 
-long=$(printf 'x%.0s' $(seq 300))
-expect_exit 1 "scene name over 255 characters" "$sim" --scene "$long"
+long=$(printf 'x%.0s' $(seq 5000))
+expect_exit 1 "scene name longer than the system's paths" "$sim" --scene "$long"
+grep -q "name too long" err.txt || fail "long name: $(cat err.txt)"
 expect_exit 1 "save into a missing folder" "$sim" --save missing/x.vorl
 # Trailing bytes after the last grain are ignored.
 cp bare.vorl trailing.vorl && printf 'extra' >>trailing.vorl

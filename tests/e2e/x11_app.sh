@@ -74,35 +74,18 @@ below=$((52 + 60 * 336))
 cmp <(tail -c +$((below + 1)) "$work/first.vorl" | head -c $((342 * 336))) \
     <(tail -c +$((below + 1)) "$run/Default.vorl" | head -c $((342 * 336))) ||
     fail "the field below the reservoir changed"
-# The one visible window named "Vorl" that is not the program's own: a
-# message box.
-message_box() {
-    for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Vorl$' 2>/dev/null); do
-            [ "$w" = "$window" ] || { echo "$w"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
 
 echo "-- a save that fails on close asks first"
 chmod 0444 "$run/Default.vorl"
 cp "$run/Default.vorl" "$work/protected.vorl"
 start_vorl
-xdotool key alt+F4
-box=$(message_box) || fail "no box when the save failed"
-xdotool mousemove --window "$box" 10 10
-sleep 0.2
-xdotool key Escape          # "No": the program keeps running
+close_and_answer Escape     # "No": the program keeps running
 wait_windows 2
 kill -0 "$vorl_pid" 2>/dev/null || fail "the program ended after No"
-xdotool mousemove --window "$window" 168 300
-xdotool key alt+F4
-box=$(message_box) || fail "no box at the second close"
-xdotool mousemove --window "$box" 10 10
-sleep 0.2
-xdotool key Return          # "Yes": close without the save
+close_and_answer Return     # "No" is the default: the program keeps running
+wait_windows 2
+kill -0 "$vorl_pid" 2>/dev/null || fail "the program ended on Return"
+close_and_answer y          # "Yes": close without the save
 wait_exit
 cmp -s "$run/Default.vorl" "$work/protected.vorl" || fail "the write-protected file changed"
 

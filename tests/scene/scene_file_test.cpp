@@ -2,7 +2,10 @@
 #include "app/scenes/scene_select.h"
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -568,22 +571,40 @@ std::vector<std::string> StrayFiles(const std::vector<std::string> &entries)
     return strays;
 }
 
-// A save killed at any moment leaves the previous scene whole, and after
-// the next save nothing but the scene file is left: with unnamed new
-// files, and with named ones, whose leftovers the next save removes. A
-// living process's temporary file is never touched.
-TEST_F(SceneFile, AKilledSaveLeavesNoStrayFileAfterTheNextSave)
+// Makes name look untouched for two minutes: old enough to be a leftover.
+void Age(const char *name)
+{
+    struct timeval old[2];
+    gettimeofday(&old[0], nullptr);
+    old[0].tv_sec -= 120;
+    old[1] = old[0];
+    ASSERT_EQ(lutimes(name, old), 0) << name;
+}
+
+// A child that holds a lock on name, as a save in progress does (also one
+// in another PID namespace, whose number means nothing here), until it is
+// killed.
+pid_t HoldLock(const char *name)
+{
+    pid_t holder = fork();
+    if (holder == 0) {
+        int fd = open(name, O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    return holder;
+}
+
+// A save killed at any moment leaves the previous scene whole. Whatever it
+// leaves behind a later save removes once it is a minute old, with unnamed
+// new files and with named ones; nothing is left by a kill of an unnamed
+// save outside the moment between its naming and its rename.
+TEST_F(SceneFile, AKilledSaveLeavesNoStrayFileAfterALaterSave)
 {
     MakeScene();
     const std::vector<uint8_t> image = SavedImage();
-    pid_t living = fork();
-    ASSERT_GE(living, 0);
-    if (living == 0) {
-        pause();
-        _exit(0);
-    }
-    std::string livingFile = ".vorl-" + std::to_string(living) + "-0.tmp";
-    WriteText(livingFile.c_str(), "a save in progress");
     for (bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed" : "named");
         AllowUnnamedTemporaries(unnamed);
@@ -602,19 +623,92 @@ TEST_F(SceneFile, AKilledSaveLeavesNoStrayFileAfterTheNextSave)
             ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
             EXPECT_TRUE(ReadBytes("Default.vorl") == image);
             std::vector<std::string> left = StrayFiles(FolderEntries());
-            strays += (int)left.size() - 1;
+            strays += (int)left.size();
             ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
-            std::vector<std::string> after = StrayFiles(FolderEntries());
-            EXPECT_EQ(after, std::vector<std::string>{livingFile});
+            EXPECT_EQ(StrayFiles(FolderEntries()), left) << "a fresh leftover was removed";
+            for (const std::string &name : left)
+                Age(name.c_str());
+            ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+            EXPECT_TRUE(StrayFiles(FolderEntries()).empty());
         }
-        if (unnamed)
-            EXPECT_EQ(strays, 0) << "an unnamed new file was left behind";
-        else
+        if (!unnamed) {
             EXPECT_GT(strays, 0) << "no kill hit a save: the test proves nothing";
+        }
     }
     AllowUnnamedTemporaries(true);
-    ::kill(living, SIGKILL);
-    waitpid(living, nullptr, 0);
+}
+
+// The clean-up beside a scene in another folder removes only a leftover of
+// its own: every look-alike survives, however old.
+TEST_F(SceneFile, TheCleanUpRemovesOnlyItsOwnLeftovers)
+{
+    MakeScene();
+    ASSERT_EQ(mkdir("scenes", 0700), 0);
+    ASSERT_EQ(mkdir("scenes/folder.tmp", 0700), 0);
+    const char *const aged[] = {
+        ".vorl- 99995-0.tmp", ".vorl-+99994-0.tmp", ".vorl-99996-00.tmp", ".vorl-4295000000-0.tmp",
+        ".vorl-099997-0.tmp", ".vorl-99998-0.tmp.bak", "vorl-99998-0.tmp",
+    };
+    std::vector<std::string> survivors;
+    for (const char *name : aged) {
+        std::string path = std::string("scenes/") + name;
+        WriteText(path.c_str(), "the user's");
+        Age(path.c_str());
+        survivors.push_back(name);
+    }
+    // A recent file of the exact pattern: the user's own, or a save's.
+    WriteText("scenes/.vorl-99999-0.tmp", "the user's");
+    survivors.push_back(".vorl-99999-0.tmp");
+    // A link of that name to an old file, and the file.
+    WriteText("scenes/target", "linked");
+    Age("scenes/target");
+    ASSERT_EQ(symlink("target", "scenes/.vorl-99993-0.tmp"), 0);
+    Age("scenes/.vorl-99993-0.tmp");
+    survivors.push_back(".vorl-99993-0.tmp");
+    survivors.push_back("target");
+    // A folder and a FIFO of that name.
+    ASSERT_EQ(mkdir("scenes/.vorl-99992-0.tmp", 0700), 0);
+    ASSERT_EQ(mkfifo("scenes/.vorl-99991-0.tmp", 0600), 0);
+    Age("scenes/.vorl-99992-0.tmp");
+    Age("scenes/.vorl-99991-0.tmp");
+    survivors.push_back(".vorl-99992-0.tmp");
+    survivors.push_back(".vorl-99991-0.tmp");
+    survivors.push_back("folder.tmp");
+    // Another user's file (only root can give one away).
+    if (geteuid() == 0) {
+        WriteText("scenes/.vorl-99990-0.tmp", "someone else's");
+        ASSERT_EQ(chown("scenes/.vorl-99990-0.tmp", 1000, (gid_t)-1), 0);
+        Age("scenes/.vorl-99990-0.tmp");
+        survivors.push_back(".vorl-99990-0.tmp");
+    }
+    // An old file that a living save holds.
+    WriteText("scenes/.vorl-99989-0.tmp", "a save in progress");
+    Age("scenes/.vorl-99989-0.tmp");
+    pid_t holder = HoldLock("scenes/.vorl-99989-0.tmp");
+    ASSERT_GT(holder, 0);
+    survivors.push_back(".vorl-99989-0.tmp");
+    // An old file with a second name.
+    WriteText("scenes/.vorl-99988-0.tmp", "linked twice");
+    ASSERT_EQ(link("scenes/.vorl-99988-0.tmp", "scenes/second"), 0);
+    Age("scenes/.vorl-99988-0.tmp");
+    survivors.push_back(".vorl-99988-0.tmp");
+    survivors.push_back("second");
+    // And a true leftover, which goes.
+    WriteText("scenes/.vorl-99987-4294967295.tmp", "left by a kill");
+    Age("scenes/.vorl-99987-4294967295.tmp");
+    usleep(100000);  // the holder has its lock
+
+    snprintf(SceneFileName, sizeof SceneFileName, "scenes/Default.vorl");
+    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+    survivors.push_back("Default.vorl");
+    ASSERT_EQ(chdir("scenes"), 0);
+    std::vector<std::string> left = FolderEntries();
+    ASSERT_EQ(chdir(".."), 0);
+    std::sort(left.begin(), left.end());
+    std::sort(survivors.begin(), survivors.end());
+    EXPECT_EQ(left, survivors);
+    ::kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
 }
 
 }  // namespace

@@ -111,3 +111,37 @@ byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
 # Kind bits of cell ($2, $3) in scene file $1 (cells start at 52 without a
 # background picture).
 kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
+
+# The one visible window named "Vorl" that is not the program's own: a
+# message box.
+message_box() {
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name '^Vorl$' 2>/dev/null); do
+            [ "$w" = "$window" ] || { echo "$w"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Closes the window with Alt+F4 and answers the box that then asks with
+# key $1.
+close_and_answer() {
+    xdotool mousemove --window "$window" 168 300
+    xdotool key alt+F4
+    box=$(message_box) || fail "no box on close"
+    xdotool mousemove --window "$box" 10 10
+    sleep 0.2
+    xdotool key "$1"
+}
+
+# Waits up to $2 tenths of a second (default 50) for the window title to
+# match $1.
+wait_title() {
+    for _ in $(seq "${2:-50}"); do
+        title=$(xdotool getwindowname "$window")
+        [[ $title =~ $1 ]] && return 0
+        sleep 0.1
+    done
+    fail "title \"$title\", wanted $1"
+}
