@@ -5,10 +5,10 @@
 # What building and running the program needs.
 VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev"
 # What the tests need on top: GoogleTest and Google Benchmark, clang for
-# the fuzz targets, an X server and its tools for the window tests, and
-# the checkers of the installed files and the Debian package, and the web
-# build with the browser that tests it.
-VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
+# the fuzz targets, ccache for quick rebuilds, an X server and its tools
+# for the window tests, and the checkers of the installed files and the
+# Debian package, and the web build with the browser that tests it.
+VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang ccache xvfb xdotool x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
     man-db groff-base dpkg-dev file emscripten chromium python3-websocket"
 
