@@ -13,10 +13,10 @@ VORL_WEB_PACKAGES="cmake make g++ emscripten python3 bzip2 dpkg-dev libpng-dev l
 # build the native vorl-sim to compare with.
 VORL_WEB_TEST_PACKAGES="chromium python3-websocket"
 # What the tests need on top: GoogleTest and Google Benchmark, clang for
-# the fuzz targets, an X server and its tools for the window tests, the
-# checkers of the installed files and the Debian package, and the web
-# build with the browser that tests it.
-VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
+# the fuzz targets, ccache for quick rebuilds, an X server and its tools
+# for the window tests, the checkers of the installed files and the Debian
+# package, and the web build with the browser that tests it.
+VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang ccache xvfb xdotool x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
     man-db groff-base lintian $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES"
 

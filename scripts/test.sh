@@ -3,7 +3,8 @@
 # and end-to-end tests, the tests in a real X server, the same again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
 # a short while (FUZZ_SECONDS, default 20), and the web version in
-# headless Chromium. One line per stage; each
+# headless Chromium. Compiles go through ccache, so that building again
+# after a change or in a fresh folder is quick. One line per stage; each
 # stage's output is kept in build/logs/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,7 @@ vorl_install_packages "testing Vorl" $VORL_BUILD_PACKAGES $VORL_TEST_PACKAGES ||
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 started=$SECONDS
-echo "running every test: about 4 minutes when built before, about 18 on a fresh machine; logs in build/logs/"
+echo "running every test: 14 minutes measured on two loaded cores where it had run before; logs in build/logs/"
 
 # The closing line, after the last stage or the first that failed.
 finish() {
@@ -34,49 +35,76 @@ in_folder() { (cd "$1" && shift && "$@"); }
 
 stage "build" build "$top/build" -DVORL_TESTS=ON
 stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
-# These start an X server and a window manager of their own; a second try
-# keeps a slow start of either on a loaded machine from failing the run.
+# These start an X server of their own each, so they run side by side;
+# they mostly wait for the server and the program, so more of them than
+# cores. A second try keeps a slow start on a loaded machine from failing
+# the run.
 stage "tests in a real X server" in_folder "$top/build" \
-    ctest --output-on-failure -L x11 --repeat until-pass:2
+    ctest --output-on-failure -L x11 -j$((jobs * 2)) --repeat until-pass:2
 
-stage "build with sanitizers" build "$top/build-asan" -DVORL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer for
+# the tests and the fuzz targets alike. The window program is left out:
+# its tests need a real X server, which this stage does not run.
+sanitizer_build() {
+    CC=clang CXX=clang++ build "$top/build-asan" -DVORL_FUZZ=ON -DVORL_WINDOW=OFF -DVORL_TESTS=ON
+}
+stage "build with sanitizers" sanitizer_build
 stage "tests with sanitizers" in_folder "$top/build-asan" ctest --output-on-failure -j"$jobs" -LE x11
 
-fuzz_build() {
-    CC=clang CXX=clang++ build "$top/build-fuzz" -DVORL_FUZZ=ON -DVORL_WINDOW=OFF
-}
-stage "build fuzz targets" fuzz_build
-
-# Runs fuzz target $1 from its corpus and seeds for fuzz_seconds and says
-# in one line how many inputs it tried and whether it crashed; a crashing
-# input is kept in build-fuzz/crashes/.
+# Runs fuzz target $1 from its corpus, seeds and dictionary for
+# fuzz_seconds, with its one line (how many inputs it tried and whether it
+# crashed) in build/logs/fuzz_NAME.line; a crashing input is kept in
+# build-asan/crashes/.
 fuzz() {
     local target=$1 name
     name=$(basename "$target")
-    local corpus="$top/build-fuzz/corpus/$name" seeds="$top/fuzz/seeds/${name#fuzz_}"
-    local log="$VORL_LOGS/$name.log" crashes="$top/build-fuzz/crashes/"
+    local corpus="$top/build-asan/corpus/$name" seeds="$top/fuzz/seeds/${name#fuzz_}"
+    local dict="$top/fuzz/${name#fuzz_}.dict"
+    local log="$VORL_LOGS/$name.log" line="$VORL_LOGS/$name.line" crashes="$top/build-asan/crashes/"
     mkdir -p "$corpus" "$crashes"
     [ -d "$seeds" ] || seeds=""
-    printf '%-28s ' "$name"
-    if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 \
-        -artifact_prefix="$crashes" "$corpus" $seeds >"$log" 2>&1; then
+    local options=(-max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 -artifact_prefix="$crashes")
+    [ ! -f "$dict" ] || options+=(-dict="$dict")
+    if "$target" "${options[@]}" "$corpus" $seeds >"$log" 2>&1; then
         local runs seconds
         runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1/p' "$log")
         seconds=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$log")
-        echo "${runs:-?} runs in ${seconds:-?} s, no crash"
+        printf '  %-26s %s\n' "$name" "${runs:-?} runs in ${seconds:-?} s, no crash" >"$line"
         return 0
     fi
-    echo "CRASHED; the input is in $(grep -o "$crashes[^ ]*" "$log" | tail -n 1)"
-    grep -m 1 -E "ERROR|SUMMARY" "$log" || true
-    echo "the whole output is in $log"
+    {
+        printf '  %-26s %s\n' "$name" "CRASHED; the input is in $(grep -o "$crashes[^ ]*" "$log" | tail -n 1)"
+        grep -m 1 -E "ERROR|SUMMARY" "$log" || true
+        echo "  the whole output is in $log"
+    } >"$line"
     return 1
 }
-count=0
-for target in "$top"/build-fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    fuzz "$target"
-    count=$((count + 1))
-done
-fuzz_targets=$count
+
+# Every fuzz target, as many at a time as there are cores; the stage's log
+# holds each target's line.
+fuzz_all() {
+    local target running=0 failed=0 pids=() names=()
+    for target in "$top"/build-asan/fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+        fuzz "$target" &
+        running=$((running + 1))
+        names+=("$(basename "$target")")
+    done
+    while [ "$running" -gt 0 ]; do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    local name
+    for name in "${names[@]}"; do cat "$VORL_LOGS/$name.line"; done
+    echo "${#names[@]} fuzz targets"
+    return "$failed"
+}
+stage "fuzz targets" fuzz_all
+grep -v "fuzz targets$" "$VORL_LOGS/fuzz-targets.log"
+fuzz_targets=$(sed -n 's/^\([0-9]*\) fuzz targets$/\1/p' "$VORL_LOGS/fuzz-targets.log")
 
 stage "web version in Chromium" bash "$top/scripts/web.sh" test

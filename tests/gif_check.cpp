@@ -2,7 +2,10 @@
 // compares picture i, pixel for pixel, with scene file i as the window
 // would show it (its cells in its colours). Exit 0 when the counts and
 // every pixel agree; 1 with the first difference on standard error.
+// vorl_gif_check --delays GIF: prints each picture's delay in hundredths
+// of a second, one a line.
 #include <cstdio>
+#include <cstring>
 #include "paint/draw.h"
 #include "display/headless/headless.h"
 #include "paint/palette.h"
@@ -11,8 +14,22 @@
 #include "scene/scene_file.h"
 #include "sim/field.h"
 
+static int PrintDelays(const char *name)
+{
+    DecodedGif gif = DecodeGif(name, false);
+    if (!gif.error.empty()) {
+        fprintf(stderr, "%s: %s\n", name, gif.error.c_str());
+        return 1;
+    }
+    for (int delay : gif.delays)
+        printf("%d\n", delay);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && strcmp(argv[1], "--delays") == 0)
+        return PrintDelays(argv[2]);
     if (argc < 2) {
         fprintf(stderr, "usage: vorl_gif_check GIF SCENE...\n");
         return 2;

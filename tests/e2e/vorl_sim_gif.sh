@@ -2,7 +2,7 @@
 # vorl-sim --gif: every picture of the animation equals the field at its
 # frame (0, K, 2K, ...) in the colours shown, checked against scene files
 # saved at those frames by runs with the same seed; with and without a
-# background picture's 256 colours.
+# background picture's 256 colours. Each picture's delay at every speed.
 set -u
 bin="$(cd "$1" && pwd)"
 sim="$bin/vorl-sim"
@@ -43,6 +43,37 @@ animation picture 1 15
 "$sim" --frames 1 --gif missing/run.gif 2>err.txt
 [ $? = 1 ] || fail "unwritable animation: exit status"
 [ ! -e missing ] || fail "unwritable animation left something"
+
+# Each picture stands for K frames, so it lasts K times the speed's frame
+# delay, rounded to the nearest hundredth of a second and never under 2:
+# at every speed, with K > 1.
+# Milliseconds between frames by speed: "Stop", "Slow", "Normal", "Fast",
+# "No wait", then the five that only scene files hold.
+frame_ms=(0 50 36 17 0 10 60 80 100 120)
+
+"$sim" --save bare.vorl || fail "vorl-sim cannot save a scene"
+
+for speed in "${!frame_ms[@]}"; do
+    # Speeds 5-9 come from a scene file; the speed is the int16 at 26.
+    scene=()
+    if [ "$speed" -ge 5 ]; then
+        cp bare.vorl "s$speed.vorl"
+        printf "\\x$(printf %02x "$speed")\\x00" |
+            dd of="s$speed.vorl" bs=1 seek=26 conv=notrunc status=none
+        scene=(--scene "s$speed.vorl")
+    else
+        scene=(--speed "$speed")
+    fi
+    for every in 3 7; do
+        want=$(((every * frame_ms[speed] + 5) / 10))
+        [ "$want" -ge 2 ] || want=2
+        "$sim" "${scene[@]}" --seed 3 --frames $((2 * every)) --gif run.gif --gif-every "$every" ||
+            { fail "speed $speed, every $every: vorl-sim failed"; continue; }
+        delays=$("$check" --delays run.gif | tr '\n' ' ')
+        [ "$delays" = "$want $want $want " ] ||
+            fail "speed $speed, every $every: delays $delays, wanted 3 pictures of $want"
+    done
+done
 
 if [ "$failures" != 0 ]; then
     echo "$failures failures"

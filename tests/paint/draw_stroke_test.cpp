@@ -1,7 +1,8 @@
 // Wide pens fill each row of a stroke once instead of stamping a disc at
 // every point. The cells must be exactly those of the stamping, which is
 // kept here, slow and plain, as the reference: the disc at every point of
-// the one-cell line, box outline or ellipse outline.
+// the one-cell line or box outline, or at every cell of the one-cell
+// ellipse outline as drawn (its shape is tested in draw_ellipse_test).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
@@ -92,38 +93,6 @@ struct Reference {
         if (left == right - 1 || top == bottom - 1)  // a run of one point
             Stamp(left, top), Stamp(right - 1, bottom - 1);
     }
-
-    // The points of the one-cell ellipse outline touching columns x0, x1
-    // and rows y0, y1 (inclusive), traced as DrawEllipse traces them.
-    void Ellipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-    {
-        int64_t a = x1 - x0, b = y1 - y0, oddHeight = b & 1;
-        int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (oddHeight + 1) * a * a;
-        int64_t err = dx + dy + oddHeight * a * a;
-        y0 += (b + 1) / 2;
-        y1 = y0 - oddHeight;
-        int64_t stepDy = 8 * a * a, stepDx = 8 * b * b;
-        do {
-            Stamp(x0, y0), Stamp(x1, y0), Stamp(x0, y1), Stamp(x1, y1);
-            int64_t e2 = 2 * err;
-            if (e2 <= dy) {
-                y0++;
-                y1--;
-                dy += stepDy;
-                err += dy;
-            }
-            if (e2 >= dx || 2 * err > dy) {
-                x0++;
-                x1--;
-                dx += stepDx;
-                err += dx;
-            }
-        } while (x0 <= x1);
-        while (y0 - y1 <= b) {
-            Stamp(x0 - 1, y0), Stamp(x1 + 1, y0++);
-            Stamp(x0 - 1, y1), Stamp(x1 + 1, y1--);
-        }
-    }
 };
 
 class DrawStroke : public ::testing::Test {
@@ -142,6 +111,25 @@ protected:
     {
         memset(Field, 0, sizeof Field);
         SetPenWidth(width);
+    }
+
+    // The cells of the one-cell outline, wherever they lie: the ellipse is
+    // drawn moved by a Field's size at a time until every part of its box
+    // has been in view. Drawing does not depend on where a shape lies.
+    static std::vector<std::pair<int64_t, int64_t>> ThinEllipse(int left, int top, int right, int bottom)
+    {
+        std::vector<std::pair<int64_t, int64_t>> cells;
+        SetPenWidth(1);
+        for (int64_t dy = top; dy < bottom; dy += FieldHeight)
+            for (int64_t dx = left; dx < right; dx += FieldWidth) {
+                memset(Field, 0, sizeof Field);
+                DrawEllipse((int)(left - dx), (int)(top - dy), (int)(right - dx), (int)(bottom - dy), DrawOutline,
+                            PaletteColor(Ink));
+                for (int i = 0; i < FieldCells; i++)
+                    if (Field[i] == Ink)
+                        cells.push_back({i % FieldWidth + dx, i / FieldWidth + dy});
+            }
+        return cells;
     }
 
     // Compares the Field with the reference, names the first cell that
@@ -229,11 +217,12 @@ TEST_F(DrawStroke, WideBoxAndEllipseOutlinesWriteExactlyTheStampedCells)
             outline.Box(box.left, box.top, box.right, box.bottom);
             drawing += ExpectSame(outline) > 0;
 
-            Clear(width);
-            DrawEllipse(box.left, box.top, box.right, box.bottom, DrawOutline, PaletteColor(Ink));
             Reference ellipse;
             ellipse.width = width;
-            ellipse.Ellipse(box.left, box.top, box.right - 1, box.bottom - 1);
+            for (const auto &cell : ThinEllipse(box.left, box.top, box.right, box.bottom))
+                ellipse.Stamp(cell.first, cell.second);
+            Clear(width);
+            DrawEllipse(box.left, box.top, box.right, box.bottom, DrawOutline, PaletteColor(Ink));
             drawing += ExpectSame(ellipse) > 0;
         }
     }

@@ -9,27 +9,22 @@
 
 namespace {
 
-TEST(LoadText, GivesEveryTextOfTheTable)
+// The menu's texts as the player reads them are checked where the menu is
+// built; here what every text needs to be readable at all: something to
+// read, and one line that fits an item.
+TEST(LoadText, EveryTextIsOneShortLine)
 {
-    const struct {
-        int id;
-        const char *text;
-    } texts[] = {
-        {1, "Pen"}, {2, "Eraser"}, {3, "Speed"}, {4, "Vorl"}, {5, "Kind of sand1"},
-        {6, "Kind of sand2"}, {7, "Clear"}, {10, "Drawing on"}, {11, "About vorl"},
-        {20, "Thin"}, {21, "Normal"}, {22, "Thick"},
-        {30, "Small"}, {31, "Normal"}, {32, "Big"},
-        {40, "Stop"}, {41, "Slow"}, {42, "Normal"}, {43, "Fast"}, {44, "No wait"},
-        {50, "Normal sand"}, {51, "Heavy sand"}, {52, "Dusty sand"},
-        {53, "Boiling sand"}, {54, "Magical sand"},
-        {12, "Zoom"}, {70, "1x"}, {71, "2x"}, {72, "3x"}, {73, "4x"}, {74, "5x"},
-        {75, "6x"}, {76, "7x"}, {77, "8x"}, {80, "Pause"}, {81, "Step one frame"},
-        {82, "Undo"}, {83, "Redo"}, {84, "Save now"}, {85, "Screenshot"},
-        {86, "Record GIF"},
-    };
-    for (const auto &t : texts)
-        EXPECT_STREQ(LoadText(t.id), t.text) << t.id;
-    EXPECT_EQ(StringTableCount, (int)(sizeof texts / sizeof texts[0]));
+    for (int i = 0; i < StringTableCount; i++) {
+        const char *text = LoadText(StringTable[i].id);
+        SCOPED_TRACE(StringTable[i].id);
+        EXPECT_STRNE(text, "");
+        EXPECT_STREQ(text, StringTable[i].text) << "cut";
+        EXPECT_EQ(strcspn(text, "\t\r\n"), strlen(text));
+        EXPECT_NE(text[0], ' ');
+        EXPECT_NE(text[strlen(text) - 1], ' ');
+        for (int j = 0; j < i; j++)
+            EXPECT_NE(StringTable[j].id, StringTable[i].id) << "two texts for one id";
+    }
 }
 
 TEST(LoadText, UnknownIdsGiveAnEmptyText)
@@ -48,36 +43,50 @@ TEST(LoadText, EveryCallOverwritesTheOneBuffer)
     EXPECT_STREQ(first, "Clear");
 }
 
-TEST(AboutDialog, IsLaidOutInDialogUnits)
+// Dialog units: a character of the dialog font is 4 wide and 8 high on
+// average, a push button's text needs a little more height around it.
+enum { CharWidthUnits = 4, LineHeightUnits = 8, ButtonHeightUnits = 12 };
+
+bool Overlap(const DialogControlRecord &a, const DialogControlRecord &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// What the player sees of the About box: every control inside the box and
+// none over another, every text whole on its one line, the program's
+// name and version, the icon, and an "OK" button to close it with.
+TEST(AboutDialog, ShowsEveryControlWholeAndApart)
 {
     const DialogTemplateRecord *dialog = FindDialogTemplate("DIALOG_1");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->x, 5);
-    EXPECT_EQ(dialog->y, 49);
-    EXPECT_EQ(dialog->width, 219);
-    EXPECT_EQ(dialog->height, 79);
-    EXPECT_EQ(strlen(dialog->caption), 1u);
-    const DialogControlRecord expected[] = {
-        {ControlText, -1, 32, 7, 101, 8, nullptr},
-        {ControlText, -1, 142, 7, 73, 8, nullptr},
-        {ControlIcon, -1, 11, 3, 16, 14, "ICON_1"},
-        {ControlText, -1, 43, 24, 134, 8, nullptr},
-        {ControlText, -1, 12, 48, 200, 8, nullptr},
-        {ControlDefButton, 1, 81, 62, 50, 14, "OK"},
-    };
-    ASSERT_EQ(dialog->controlCount, 6);
-    for (int i = 0; i < 6; i++) {
-        SCOPED_TRACE(testing::Message() << "control " << i);
+    EXPECT_STRNE(dialog->caption, "");
+    int buttons = 0, icons = 0;
+    std::string texts;
+    for (int i = 0; i < dialog->controlCount; i++) {
         const DialogControlRecord &c = dialog->controls[i];
-        EXPECT_EQ(c.kind, expected[i].kind);
-        EXPECT_EQ(c.id, expected[i].id);
-        EXPECT_EQ(c.x, expected[i].x);
-        EXPECT_EQ(c.y, expected[i].y);
-        EXPECT_EQ(c.width, expected[i].width);
-        EXPECT_EQ(c.height, expected[i].height);
+        SCOPED_TRACE(testing::Message() << "control " << i << " " << (c.text ? c.text : "(none)"));
         ASSERT_NE(c.text, nullptr);
-        if (expected[i].text != nullptr) {
-            EXPECT_STREQ(c.text, expected[i].text);
+        EXPECT_GE(c.x, 0);
+        EXPECT_GE(c.y, 0);
+        EXPECT_LE(c.x + c.width, dialog->width);
+        EXPECT_LE(c.y + c.height, dialog->height);
+        for (int j = 0; j < i; j++)
+            EXPECT_FALSE(Overlap(c, dialog->controls[j])) << "covers control " << j;
+        if (c.kind == ControlIcon) {
+            icons++;
+            EXPECT_STREQ(c.text, ICON_NAME);
+            continue;
+        }
+        EXPECT_STRNE(c.text, "");
+        EXPECT_LE((int)strlen(c.text) * CharWidthUnits, c.width) << "the text does not fit its line";
+        EXPECT_GE(c.height, c.kind == ControlDefButton ? ButtonHeightUnits : LineHeightUnits);
+        if (c.kind == ControlDefButton) {
+            buttons++;
+            EXPECT_STREQ(c.text, "OK");
+            EXPECT_EQ(c.id, AboutOkId);
+        } else {
+            texts += c.text;
+            texts += "\n";
         }
         // Plain words: no addresses of any kind.
         std::string text = c.text;
@@ -85,7 +94,9 @@ TEST(AboutDialog, IsLaidOutInDialogUnits)
         EXPECT_EQ(text.find("://"), std::string::npos) << text;
         EXPECT_EQ(text.find("www."), std::string::npos) << text;
     }
-    EXPECT_NE(std::string(dialog->controls[0].text).find("Vorl"), std::string::npos);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(icons, 1);
+    EXPECT_NE(texts.find("Vorl version " PROGRAM_VERSION), std::string::npos) << texts;
 }
 
 TEST(AboutDialog, UnknownNamesFindNothing)

@@ -319,6 +319,113 @@ TEST_F(SceneFile, DamagedFilesAreRefusedAndChangeNothing)
     EXPECT_EQ(LoadScene(), 1) << SceneFailureReason();
 }
 
+// Each ranged field of a valid file at both of its ends loads and is
+// taken over; one past either end is refused and changes nothing.
+struct RangedField {
+    const char *what;
+    int low, high;
+    bool belowExists;  // a 4-bit size cannot go below 0
+    void (*put)(std::vector<uint8_t> &image, int value);
+    int (*loaded)();
+};
+
+// The grain count with as many grains in the file, each on a free cell.
+void PutCountAndGrains(std::vector<uint8_t> &b, int count)
+{
+    PutInt16(b, CountAt, count);
+    b.resize(GrainsAt + 4 * (size_t)std::max(count, 0));
+    for (int i = 0; i < count; i++)
+        PutInt32(b, GrainsAt + 4 * (size_t)i, CellOffset(1 + i % 334, 61 + i / 334));
+}
+
+const RangedField RangedFields[] = {
+    {"sand kind 1", 0, 4, true, [](std::vector<uint8_t> &b, int v) { PutInt16(b, Sand1At, v); },
+     [] { return (int)Settings.sandKind1; }},
+    {"sand kind 2", 0, 4, true, [](std::vector<uint8_t> &b, int v) { PutInt16(b, Sand2At, v); },
+     [] { return (int)Settings.sandKind2; }},
+    {"pen size", 0, 2, false, [](std::vector<uint8_t> &b, int v) { b[SizesAt] = (uint8_t)((b[SizesAt] & 0xF0) | v); },
+     [] { return (int)Settings.penSize; }},
+    {"eraser size", 0, 2, false, [](std::vector<uint8_t> &b, int v) { b[SizesAt] = (uint8_t)((b[SizesAt] & 0x0F) | v << 4); },
+     [] { return (int)Settings.eraserSize; }},
+    {"speed", 0, 9, true, [](std::vector<uint8_t> &b, int v) { PutInt16(b, SpeedAt, v); },
+     [] { return (int)Settings.speed; }},
+    {"grain count", 0, ParticleCapacity, true, PutCountAndGrains, [] { return (int)ParticleList.count; }},
+};
+
+TEST_F(SceneFile, RangedFieldsLoadAtBothEndsAndAreRefusedOnePast)
+{
+    MakeScene();
+    const std::vector<uint8_t> valid = SavedImage("valid.vorl");
+    snprintf(SceneFileName, sizeof SceneFileName, "ranged.vorl");
+    for (const RangedField &field : RangedFields) {
+        for (int value : {field.low, field.high}) {
+            SCOPED_TRACE(std::string(field.what) + " " + std::to_string(value));
+            std::vector<uint8_t> image = valid;
+            field.put(image, value);
+            WriteBytes("ranged.vorl", image);
+            ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+            EXPECT_EQ(field.loaded(), value);
+        }
+        ForgetScene();
+        for (int value : {field.low - 1, field.high + 1}) {
+            if (value < field.low && !field.belowExists)
+                continue;
+            SCOPED_TRACE(std::string(field.what) + " " + std::to_string(value));
+            std::vector<uint8_t> image = valid;
+            field.put(image, value);
+            WriteBytes("ranged.vorl", image);
+            SceneState before = SceneState::Take(CheckedIds());
+            EXPECT_EQ(LoadScene(), 0);
+            ExpectSameState(before, SceneState::Take(CheckedIds()));
+        }
+    }
+}
+
+// The picture's marker is "B" or not; the byte after each colour's blue
+// is a flag the colours are shown without.
+TEST_F(SceneFile, PictureMarkerAndColourFlagsAsShown)
+{
+    MakeScene();
+    const std::vector<uint8_t> plain = SavedImage("plain.vorl");
+    MakeBackgroundScene();
+    const std::vector<uint8_t> picture = SavedImage("picture.vorl");
+    snprintf(SceneFileName, sizeof SceneFileName, "marked.vorl");
+    for (uint8_t marker : {'A', 'C', 'b', ' ', '\0'}) {
+        SCOPED_TRACE(marker);
+        std::vector<uint8_t> image = plain;
+        image[12] = marker;
+        WriteBytes("marked.vorl", image);
+        ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+        EXPECT_EQ(BackgroundFlag, 0);
+        EXPECT_EQ(Palette.entryCount, ColorSetSize);
+        image = picture;
+        image[12] = marker;
+        WriteBytes("marked.vorl", image);
+        EXPECT_EQ(LoadScene(), 0) << "a picture's file read as six colours";
+    }
+    WriteBytes("marked.vorl", picture);
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(BackgroundFlag, 1);
+    EXPECT_EQ(Palette.entryCount, PaletteSize);
+
+    for (uint8_t flag : {0x00, 0x01, 0x02, 0xFF}) {
+        SCOPED_TRACE(flag);
+        std::vector<uint8_t> image = plain;
+        for (int i = 0; i < ColorSetSize; i++)
+            image[ColorsAt + 4 * i + 3] = flag;
+        WriteBytes("marked.vorl", image);
+        ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+        EXPECT_EQ(Palette.backBufferColors[KindWall], MakeColor(1, 2, 3));
+        EXPECT_EQ(Palette.backBufferColors[KindEmpty], MakeColor(0, 0, 0));
+        image = picture;
+        for (int j = 0; j < PaletteSize; j++)
+            image[ColorsAt + 4 * j + 3] = flag;
+        WriteBytes("marked.vorl", image);
+        ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+        EXPECT_EQ(Palette.backBufferColors[7], MakeColor(7, 248, 3));
+    }
+}
+
 TEST_F(SceneFile, MissingFileIsRefusedWithAReason)
 {
     snprintf(SceneFileName, sizeof SceneFileName, "absent.vorl");
@@ -549,16 +656,25 @@ TEST_F(SceneFile, RootKeepsWriteProtectionOwnerAndGroup)
     EXPECT_NE(strstr(SceneFailureReason(), "write-protected"), nullptr) << SceneFailureReason();
     EXPECT_EQ(ReadBytes("Default.vorl").size(), strlen("protected"));
 
-    const uid_t other = 65534;
-    ASSERT_EQ(chmod("Default.vorl", 0640), 0);
-    ASSERT_EQ(chown("Default.vorl", other, other), 0);
-    ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
-    struct stat after;
-    ASSERT_EQ(stat("Default.vorl", &after), 0);
-    EXPECT_EQ(after.st_uid, other);
-    EXPECT_EQ(after.st_gid, other);
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(after.st_size, 200588);
+    // Owner and group differ from each other and from root, so that one
+    // taken for the other, or either left as root's, shows.
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } keeps[] = {{1234, 5678, 0640}, {5678, 1234, 0604}, {0, 4321, 0660}, {4321, 0, 0600}};
+    for (const auto &keep : keeps) {
+        SCOPED_TRACE(keep.owner);
+        ASSERT_EQ(chown("Default.vorl", keep.owner, keep.group), 0);
+        ASSERT_EQ(chmod("Default.vorl", keep.mode), 0);
+        ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
+        struct stat after;
+        ASSERT_EQ(stat("Default.vorl", &after), 0);
+        EXPECT_EQ(after.st_uid, keep.owner);
+        EXPECT_EQ(after.st_gid, keep.group);
+        EXPECT_EQ(after.st_mode & 07777, keep.mode);
+        EXPECT_EQ(after.st_size, 200588);
+    }
 }
 
 std::vector<std::string> StrayFiles(const std::vector<std::string> &entries)

@@ -271,6 +271,7 @@ TEST_F(GrainsTest, StayingWritesNothing)
 
 TEST_F(GrainsTest, ShadeBitsKeptWhereAGrainLeavesAndEnters)
 {
+    Place(0, 200, 200);  // away from the cells looked at, inside the grain area
     Place(1, 60, 100);
     Field[CellOffset(60, 100)] = 31 << CellShadeShift | KindSand1A;
     Field[CellOffset(60, 101)] = 17 << CellShadeShift;
