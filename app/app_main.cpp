@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/mouse_draw.h"
 #include "app/play_commands.h"
+#include "app/replay_journal.h"
 #include "app/scene_select.h"
 #include "app/session_answers.h"
 #include "scene/settings.h"
@@ -31,6 +32,7 @@ void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
     RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
+    SetDispatchObserver(ObserveDispatch);
 }
 
 void StartUp()

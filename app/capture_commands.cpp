@@ -1,6 +1,7 @@
 // The four capture commands of the system menu.
 #include "app/capture_commands.h"
 #include "app/gif_recording.h"
+#include "app/replay_save.h"
 #include "app/menu_ids.h"
 #include "app/screenshot.h"
 #include "app/title_note.h"
@@ -21,6 +22,9 @@ bool CarryOutCaptureCommand(int32_t command)
         return true;
     case CmdRecordGif:
         ToggleGifRecording();
+        return true;
+    case CmdSaveReplay:
+        SaveReplay();
         return true;
     default:
         return false;

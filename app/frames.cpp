@@ -6,6 +6,8 @@
 #include "display/messages.h"
 #include "display/window.h"
 #include "app/gate.h"
+#include "app/replay_journal.h"
+#include "app/replay_player.h"
 
 // How long one look at the event queue may sleep while the speed is
 // "Stop". Any event ends the sleep at once; this only bounds it.
@@ -26,10 +28,11 @@ void ResetFrameCycle()
 
 // No step and no wait while stopped; the handlers that change the speed or
 // ask for a step run inside this hold. A picture that does not show the
-// player's own stroke, "Clear" or dropped scene is presented here.
+// player's own stroke, "Clear" or dropped scene is presented here. A
+// replay opened meanwhile ends the hold: it plays at its own speed.
 bool HoldWhileStopped()
 {
-    while (Settings.speed == 0) {
+    while (Settings.speed == 0 && !ReplayPlayer.pending) {
         if (FrameCycle.stepsRequested > 0) {
             FrameCycle.stepsRequested--;
             return true;
@@ -50,10 +53,16 @@ bool HoldWhileStopped()
 void RunFrames()
 {
     ResetGateSchedule();
+    StartReplayJournal(0);
     for (;;) {
-        RunSimulationFrame(true);
-        PumpEvents();
-        PresentFrame();
+        if (ReplayPlayer.pending) {
+            PlayReplayInWindow();
+        } else {
+            RunSimulationFrame(true);
+            CountJournalFrame();
+            PumpEvents();
+            PresentFrame();
+        }
         // A single step leaves the frame tick alone: the wait after the
         // stop still counts from the last wait of the running cycle.
         if (HoldWhileStopped())

@@ -9,6 +9,9 @@
 #include "app/gif_recording.h"
 #include "app/undo.h"
 #include "app/play_commands.h"
+#include "app/replay_file.h"
+#include "app/replay_journal.h"
+#include "app/replay_player.h"
 #include "display/drop.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -121,6 +124,13 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
         DropFinish(drop);
         return 0;
     }
+    // A replay plays from its own start: the scene and its file stay
+    // until it does, and nothing is saved.
+    if (LooksLikeReplay(droppedName)) {
+        OpenReplayInWindow(droppedName);
+        DropFinish(drop);
+        return 0;
+    }
     // A scene that cannot be saved is lost once another one loads: the
     // player decides first, and "No" leaves everything as it was.
     if (!SaveSceneOrAsk(DropQuestion)) {
@@ -136,6 +146,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
+    if (loaded)
+        JournalSceneOpened();
+    else
+        JournalSpeedNoted();
     if (!loaded)
         memcpy(SceneFileName, previousName, sizeof SceneFileName);
     // Shown by the next frame, or at once while stopped.

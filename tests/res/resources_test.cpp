@@ -25,7 +25,7 @@ TEST(LoadText, GivesEveryTextOfTheTable)
         {12, "Zoom"}, {70, "1x"}, {71, "2x"}, {72, "3x"}, {73, "4x"}, {74, "5x"},
         {75, "6x"}, {76, "7x"}, {77, "8x"}, {80, "Pause"}, {81, "Step one frame"},
         {82, "Undo"}, {83, "Redo"}, {84, "Save now"}, {85, "Screenshot"},
-        {86, "Record GIF"},
+        {86, "Record GIF"}, {87, "Save replay"},
     };
     for (const auto &t : texts)
         EXPECT_STREQ(LoadText(t.id), t.text) << t.id;
@@ -34,7 +34,7 @@ TEST(LoadText, GivesEveryTextOfTheTable)
 
 TEST(LoadText, UnknownIdsGiveAnEmptyText)
 {
-    for (int id : {0, -1, 8, 9, 13, 23, 45, 55, 60, 64, 69, 78, 87, 1000}) {
+    for (int id : {0, -1, 8, 9, 13, 23, 45, 55, 60, 64, 69, 78, 88, 1000}) {
         LoadText(1);
         EXPECT_STREQ(LoadText(id), "") << id;
     }

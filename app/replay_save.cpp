@@ -1,0 +1,33 @@
+// Saving the replay: a capture file like the screenshots, removed again
+// when it could not be written whole.
+#include "app/replay_save.h"
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include "app/capture_file.h"
+#include "app/replay_journal.h"
+#include "app/title_note.h"
+
+void SaveReplay()
+{
+    if (!ReplayJournal.active) {
+        ShowTitleNote("no replay: the session could not be kept");
+        return;
+    }
+    char name[CaptureNameSize];
+    FILE *file = CreateCaptureFile(time(nullptr), "vorlreplay", name, sizeof name);
+    if (!file) {
+        ShowFailureNote("replay not saved");
+        return;
+    }
+    bool written = WriteJournalReplay(file);
+    bool closed = fclose(file) == 0;
+    if (!written || !closed) {
+        unlink(name);
+        ShowFailureNote("replay not saved");
+        return;
+    }
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "saved %s", name);
+    ShowTitleNote(note);
+}
