@@ -57,7 +57,7 @@ static bool Within(ByteSource &source, uint32_t value, uint32_t low, uint32_t hi
     return !source.bad;
 }
 
-static void LoadStartScene(size_t length)
+static void PutBackScene(size_t length)
 {
     SettingsRecord before = Settings;
     if (LoadSceneImage(StartImage, length) == 1)
@@ -89,7 +89,7 @@ bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
     if (source.bad)
         return false;
     if (apply) {
-        LoadStartScene(length);
+        PutBackScene(length);
         ResetUndoHistory();
     }
     uint32_t undoCount = GetU8(source);

@@ -33,6 +33,10 @@ static const char DropQuestion[] = "Open the dropped file anyway? The scene will
 // ChooseSceneFile; read once at start-up by LoadStartScene.
 static bool NameFromCommandLine;
 
+// A replay named on the command line, played once the start scene is
+// there; "" when none. Set by ChooseSceneFile, read by LoadStartScene.
+static char ReplayAtStart[SceneNameSize];
+
 void ChooseSceneFile(int argc, char **argv)
 {
     SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
@@ -44,6 +48,13 @@ void ChooseSceneFile(int argc, char **argv)
     if (!SetSceneFileName(argv[1])) {
         fprintf(stderr, "vorl: the file name is longer than %d characters; using %s\n",
                 SceneNameSize - 1, DEFAULT_SCENE_FILE_NAME);
+        return;
+    }
+    // A replay is no scene file: the scene is the default one, which the
+    // replay's own start replaces while it plays.
+    if (LooksLikeReplay(argv[1])) {
+        memcpy(ReplayAtStart, SceneFileName, sizeof ReplayAtStart);
+        SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
         return;
     }
     NameFromCommandLine = true;
@@ -101,6 +112,10 @@ static void SetStartFileAside(char *message, size_t messageSize)
 
 void LoadStartScene()
 {
+    if (ReplayAtStart[0]) {
+        OpenReplayInWindow(ReplayAtStart);
+        ReplayAtStart[0] = 0;
+    }
     if (LoadSceneAndMarks())
         return;
     // The box text; only while start-up shows it.

@@ -7,7 +7,8 @@
 // Sets SceneFileName from the arguments (argc counts the program).
 // One argument names the scene file; none or more than one, or a name of
 // more than 255 characters (refused with a line on standard error), give
-// "Default.vorl".
+// "Default.vorl". A replay file named is played instead, over
+// "Default.vorl" (LoadStartScene opens it).
 void ChooseSceneFile(int argc, char **argv);
 
 // LoadScene with the menu's check marks moved from the settings before to
@@ -22,10 +23,12 @@ int LoadSceneAndMarks();
 // "Default.vorl.damaged" (".damaged-2", ... when taken) and the new scene
 // is saved as usual; a file named on the command line is left as it is
 // and the current name is emptied (SaveScene then writes nothing), as it
-// is when the file cannot be moved aside.
+// is when the file cannot be moved aside. A replay named on the command
+// line is then opened to play once the frame cycle runs.
 void LoadStartScene();
 
-// Saves the scene, then opens the first dropped file. When the save fails
+// Saves the scene, then opens the first dropped file; a replay file is
+// played instead, and nothing is saved. When the save fails
 // the player is asked first; "No" leaves everything as it was.
 int32_t OnDropFiles(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 // Saves the scene and closes the window. When the save fails the player
