@@ -12,22 +12,6 @@ sim="$bin/vorl-sim"
 command -v identify >/dev/null || { echo "missing identify"; exit 1; }
 start_xvfb "$work" || fail "no X server"
 
-close_vorl() {
-    xdotool mousemove --window "$window" 168 300
-    xdotool key alt+F4
-    wait_exit
-}
-
-# Waits up to five seconds for the window title to match $1.
-wait_title() {
-    for _ in $(seq 50); do
-        title=$(xdotool getwindowname "$window")
-        [[ $title =~ $1 ]] && return 0
-        sleep 0.1
-    done
-    fail "title \"$title\", wanted $1"
-}
-
 # The newest capture file with extension $1 in the run folder.
 newest() { ls -t "$run" | grep -E "^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.$1\$" | head -n 1; }
 

@@ -11,19 +11,6 @@ sim="$bin/vorl-sim"
 . "$tests/e2e/lib/vorl_app.sh"
 start_xvfb "$work" || fail "no X server"
 
-close_vorl() {
-    xdotool mousemove --window "$window" 168 300
-    xdotool key alt+F4
-    wait_exit
-}
-wait_title() {
-    for _ in $(seq "${2:-50}"); do
-        title=$(xdotool getwindowname "$window")
-        [[ $title =~ $1 ]] && return 0
-        sleep 0.1
-    done
-    fail "title \"$title\", wanted $1"
-}
 replays() { ls "$run" | grep -E '^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.vorlreplay$' || true; }
 
 # A fresh scene at "Normal", so that the gate opens while the session runs.
@@ -76,11 +63,7 @@ done
 
 echo "-- the window plays the replay to the same scene"
 rm -f "$run/Default.vorl"
-# Its title is the replay's at once, so the window is found by its start.
-(cd "$run" && exec "$vorl" --zoom 1 "$replay") >"$work/vorl.log" 2>&1 &
-vorl_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl' | head -n 1) || fail "no window appeared"
-wait_title "^Vorl - playing a replay$"
+start_vorl_titled '^Vorl - playing a replay$' --zoom 1 "$replay"
 wait_title "^Vorl - replay ended$" 300
 close_vorl
 cmp -s "$run/Default.vorl" "$run/closed.vorl" || fail "the window's replay did not end at the saved scene"
