@@ -149,6 +149,20 @@ void RunReplayFrame()
     CountJournalFrame();
 }
 
+int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames))
+{
+    int64_t frames = 0;
+    for (;;) {
+        PlayReplayInputs(-1);
+        if (ReplayFinished())
+            return frames;
+        RunReplayFrame();
+        frames++;
+        if (afterFrame)
+            afterFrame(frames);
+    }
+}
+
 void EndReplay()
 {
     if (!ReplayPlayer.playing && !ReplayPlayer.pending)

@@ -37,6 +37,11 @@ bool ReplayFinished();
 // stopped cycle takes, the step and the gate, the journal's count.
 void RunReplayFrame();
 
+// Plays the begun replay to its end without pacing nor presenting, as
+// vorl-sim does; afterFrame (may be nullptr) is called after each frame
+// with the frames run so far. Returns the frames run.
+int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames));
+
 void EndReplay();
 
 // In the window: plays the pending replay at its speed's pace, presenting

@@ -118,13 +118,7 @@ void BM_ReplayFrames(benchmark::State &state)
     for (auto _ : state) {
         double start = ThreadCpuNs();
         BeginReplay();
-        for (;;) {
-            PlayReplayInputs(-1);
-            if (ReplayFinished())
-                break;
-            RunReplayFrame();
-            frames++;
-        }
+        frames += (double)PlayReplayToEnd(nullptr);
         ns += ThreadCpuNs() - start;
     }
     unlink(ReplayName);

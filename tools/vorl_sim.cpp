@@ -300,22 +300,18 @@ static void StartReplay()
     BeginReplay();
 }
 
+static void AddReplayGifPicture(int64_t frames)
+{
+    if (Options.gif && frames % Options.gifEvery == 0)
+        AddGifPicture();
+}
+
 // Plays the replay to its end, a picture of the animation every K frames;
 // returns the nanoseconds it took and sets Options.frames to the frames run.
 static long long PlayReplayTimed()
 {
     long long start = NowNs();
-    int64_t frames = 0;
-    for (;;) {
-        PlayReplayInputs(-1);
-        if (ReplayFinished())
-            break;
-        RunReplayFrame();
-        frames++;
-        if (Options.gif && frames % Options.gifEvery == 0)
-            AddGifPicture();
-    }
-    Options.frames = frames;
+    Options.frames = PlayReplayToEnd(AddReplayGifPicture);
     return NowNs() - start;
 }
 

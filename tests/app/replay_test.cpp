@@ -71,12 +71,7 @@ std::string LastSaved()
 void PlayToEnd()
 {
     BeginReplay();
-    for (;;) {
-        PlayReplayInputs(-1);
-        if (ReplayFinished())
-            break;
-        RunReplayFrame();
-    }
+    PlayReplayToEnd(nullptr);
 }
 
 // A player at random, fed into the running frame cycle by a timed message:
