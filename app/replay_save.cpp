@@ -7,6 +7,7 @@
 #include "app/capture_file.h"
 #include "app/replay_journal.h"
 #include "app/title_note.h"
+#include "display/platform.h"
 
 void SaveReplay()
 {
@@ -27,6 +28,7 @@ void SaveReplay()
         ShowFailureNote("replay not saved");
         return;
     }
+    SysOfferFile(name);
     char note[TitleTextSize];
     snprintf(note, sizeof note, "saved %s", name);
     ShowTitleNote(note);

@@ -75,6 +75,7 @@ static const char *PageKeyName(uint32_t keyParam)
         {'Z' | KeyControl, "Ctrl+Z"},
         {'Y' | KeyControl, "Ctrl+Y"},
         {'S' | KeyControl, "Ctrl+S"},
+        {VK_F9, "F9"},
     };
     for (const auto &n : Names) {
         if (n.keyParam == keyParam)
