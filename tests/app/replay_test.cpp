@@ -319,4 +319,83 @@ TEST_F(ReplayDeathTest, CutAndDamagedReplaysAreRefused)
     EXPECT_EQ(Scene(), before);
 }
 
+// A replay of the scene as it is, with one stroke, written to name.
+void WriteShortReplay(const char *name)
+{
+    StartReplayJournal(0);
+    SetDispatchObserver(ObserveDispatch);
+    SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(40, 200));
+    for (int x = 40; x <= 80; x += 2)
+        SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(x, 200));
+    SendWindowMessage(WM_LBUTTONUP, 0, MakePointParam(80, 200));
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    FILE *file = fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(WriteJournalReplay(file));
+    fclose(file);
+    ResetReplayJournal();
+}
+
+// A dropped replay is opened to play, and nothing is saved nor becomes the
+// scene file; a dropped file that is no whole replay is refused with a
+// note, and nothing changes.
+TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
+{
+    WriteShortReplay("short.vorlreplay");
+    std::vector<uint8_t> bytes = ReadAll("short.vorlreplay");
+    WriteAll("cut.vorlreplay", std::vector<uint8_t>(bytes.begin(), bytes.end() - 9));
+    struct {
+        const char *name;
+        int pending;
+        const char *title;
+    } cases[] = {
+        {"short.vorlreplay", 1, "Vorl"},
+        {"cut.vorlreplay", 0, "Vorl - replay not played: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetReplayPlayer();
+        ResetTitleNote();
+        SetWindowTitle("Vorl");
+        std::vector<uint8_t> before = Scene();
+        Drop(c.name);
+        EXPECT_EQ(ReplayPlayer.pending, c.pending);
+        EXPECT_EQ(Scene(), before);
+        EXPECT_STREQ(SceneFileName, DEFAULT_SCENE_FILE_NAME);
+        EXPECT_NE(access(DEFAULT_SCENE_FILE_NAME, F_OK), 0) << "nothing is saved";
+        EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+    }
+}
+
+// Playing ends at the player's own press, key, command, drop or drag, and
+// not at the replay's own inputs nor at a plain move of the pointer.
+TEST_F(ReplayTest, ThePlayersOwnInputEndsThePlaying)
+{
+    const struct {
+        uint32_t message, wParam;
+        bool injected;
+        int playing;
+    } cases[] = {
+        {WM_MOUSEMOVE, 0, false, 1},
+        {WM_PAINT, 0, false, 1},
+        {WM_LBUTTONDOWN, MK_LBUTTON, true, 1},
+        {WM_SYSCOMMAND, CmdPause, true, 1},
+        {WM_LBUTTONDOWN, MK_LBUTTON, false, 0},
+        {WM_RBUTTONDOWN, MK_RBUTTON, false, 0},
+        {WM_MOUSEMOVE, MK_RBUTTON, false, 0},
+        {WM_KEYDOWN, VK_SPACE, false, 0},
+        {WM_SYSCOMMAND, CmdPenBase, false, 0},
+        {WM_DROPFILES, 0, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.message << " injected " << c.injected);
+        ReplayPlayer.playing = 1;
+        ReplayPlayer.injecting = c.injected;
+        EndPlayingOnOwnInput(c.message, c.wParam);
+        EXPECT_EQ(ReplayPlayer.playing, c.playing);
+    }
+    ReplayPlayer.injecting = 0;
+}
+
 }  // namespace
