@@ -171,6 +171,18 @@ def draw_wall(visit, y, x0, x1):
     b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
 
 
+def download_scene(browser, downloads):
+    """Presses the download button; returns the downloaded scene's path
+    once it is there."""
+    browser.evaluate("document.getElementById('download-button').click()")
+    saved = os.path.join(downloads, "dropped.vorl")
+    deadline = time.time() + 10
+    while time.time() < deadline and not os.path.exists(saved):
+        time.sleep(0.1)
+    time.sleep(0.3)
+    return saved
+
+
 def run(build, native_sim, fixtures):
     work = tempfile.mkdtemp(prefix="vorl-web-")
     server = Server(build)
@@ -329,12 +341,7 @@ def run(build, native_sim, fixtures):
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-        browser.evaluate("document.getElementById('download-button').click()")
-        saved = os.path.join(downloads, "dropped.vorl")
-        deadline = time.time() + 10
-        while time.time() < deadline and not os.path.exists(saved):
-            time.sleep(0.1)
-        time.sleep(0.3)
+        saved = download_scene(browser, downloads)
         with open(scene, "rb") as a, open(saved, "rb") as b:
             check(a.read() == b.read(), "the downloaded scene is not the dropped one")
         check(open(junk, "rb").read() == junk_bytes, "the junk file changed")
@@ -367,12 +374,7 @@ def run(build, native_sim, fixtures):
             replays = [n for n in os.listdir(downloads) if n.endswith(".vorlreplay")]
             time.sleep(0.1)
         check(len(replays) == 1, "F9 downloaded no replay: %s" % os.listdir(downloads))
-        browser.evaluate("document.getElementById('download-button').click()")
-        page_scene = os.path.join(downloads, "dropped.vorl")
-        deadline = time.time() + 10
-        while time.time() < deadline and not os.path.exists(page_scene):
-            time.sleep(0.1)
-        time.sleep(0.3)
+        page_scene = download_scene(browser, downloads)
         replayed = os.path.join(work, "replayed.vorl")
         subprocess.run([native_sim, "--replay", os.path.join(downloads, replays[0]), "--save", replayed],
                        check=True, cwd=work)
