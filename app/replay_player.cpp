@@ -120,11 +120,12 @@ int PlayReplayInputs(int limit)
 {
     int handled = 0;
     while (ReplayInputsDue() && (limit < 0 || handled < limit)) {
-        ReplayInput input = ReplayPlayer.next;
-        ReadNextInput();
+        // Handled before the next is read: its scene lies in the buffer
+        // the next one's is read into.
         ReplayPlayer.injecting = 1;
-        Handle(input);
+        Handle(ReplayPlayer.next);
         ReplayPlayer.injecting = 0;
+        ReadNextInput();
         handled++;
     }
     return handled;

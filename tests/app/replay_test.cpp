@@ -398,4 +398,31 @@ TEST_F(ReplayTest, ThePlayersOwnInputEndsThePlaying)
     ReplayPlayer.injecting = 0;
 }
 
+// Inputs that carry scenes, one after the other in one frame, each play
+// with their own scene: an undo after them shows the scene of the first.
+TEST_F(ReplayTest, ScenesOfInputsInOneFrameStayApart)
+{
+    Settings.speed = 2;
+    RunSimulation(30);
+    WriteSceneFile("drop.vorl");
+    StartReplayJournal(0);
+    SetDispatchObserver(ObserveDispatch);
+    Stroke(WM_LBUTTONDOWN, 40, 90, 200);
+    Command(CmdClear);
+    Drop("drop.vorl");
+    Command(CmdUndo);
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    std::vector<uint8_t> recorded = Scene();
+    FILE *file = fopen("two.vorlreplay", "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteJournalReplay(file));
+    fclose(file);
+    ResetReplayJournal();
+    BuildNewScene();
+    ASSERT_TRUE(LoadReplayFile("two.vorlreplay")) << ReplayFailureReason();
+    PlayToEnd();
+    EXPECT_TRUE(Scene() == recorded);
+}
+
 }  // namespace
