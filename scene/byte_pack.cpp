@@ -95,7 +95,7 @@ static void PutNumber(PackOut &o, uint32_t value)
 static void FlushLiterals(PackOut &o, const uint8_t *f, size_t start, size_t end)
 {
     while (start < end && !o.full) {
-        size_t run = end - start < PackLiteralMax ? end - start : PackLiteralMax;
+        size_t run = end - start < (size_t)PackLiteralMax ? end - start : (size_t)PackLiteralMax;
         PutByte(o, (uint8_t)(run - 1));
         for (size_t i = 0; i < run; i++)
             PutByte(o, f[start + i]);
