@@ -31,6 +31,7 @@ static size_t StoreStart(int buffer)
 void StartReplayJournal(uint32_t frame)
 {
     ReplayJournal = ReplayJournalRecord();
+    ReplayJournal.started = 1;
     ReplayJournal.frame = frame;
     ReplayJournal.startTick = Pump.pumpTick;
     ReplayJournal.startLength = StoreStart(0);
@@ -81,11 +82,17 @@ static void TakeNextStart()
 
 void CountJournalFrame()
 {
-    if (!ReplayJournal.active)
+    if (!ReplayJournal.started)
         return;
     ReplayJournal.frame++;
     if (Pump.pumpTick - ReplayJournal.startTick < JournalTiming.startEveryMs)
         return;
+    // A journal that could not keep a start, or had to stop, begins
+    // afresh at the next turn.
+    if (!ReplayJournal.active) {
+        StartReplayJournal(ReplayJournal.frame);
+        return;
+    }
     if (ReplayJournal.nextReady)
         AdoptNextStart();
     TakeNextStart();

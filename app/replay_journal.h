@@ -25,6 +25,7 @@ extern JournalTimingRecord JournalTiming;
 // (tests). Lives to exit. Its buffers, two starts and the inputs, stay
 // under 10 MB whatever the session's length.
 struct ReplayJournalRecord {
+    int started;           // StartReplayJournal was called
     int active;            // recording; off when no start could be kept
     uint32_t frame;        // frames run so far
     int start;             // which start buffer the replay begins with
