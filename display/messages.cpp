@@ -122,16 +122,28 @@ static bool HandleOwnCase(uint32_t message, uint32_t wParam, int32_t lParam)
     }
 }
 
+// Wiped by ResetMessages; set once by AppMain.
+static DispatchObserver Observer;
+
+void SetDispatchObserver(DispatchObserver observer)
+{
+    Observer = observer;
+}
+
 int32_t WndProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
     bool handled = false;
     int32_t result = 0;
+    if (Observer)
+        Observer(message, wParam, lParam, false);
     for (int i = Handlers.first; i != NoNode; i = Handlers.nodes[i].next)
         if (Handlers.nodes[i].message == message) {
             result = Handlers.nodes[i].handler(window, message, wParam, lParam);
             handled = true;
             break;
         }
+    if (Observer)
+        Observer(message, wParam, lParam, true);
     if (HandleOwnCase(message, wParam, lParam))
         return 0;
     if (handled)
@@ -173,6 +185,7 @@ void ResetMessages()
 {
     Handlers.used = 0;
     Handlers.first = NoNode;
+    Observer = nullptr;
     KeyRing = KeyRingRecord();
     ClickRing = ClickRingRecord();
     ResetMessageQueue();

@@ -62,6 +62,7 @@ enum {
     VK_ADD = 0x6B,       // keypad +
     VK_SUBTRACT = 0x6D,  // keypad -
     VK_F1 = 0x70,
+    VK_F9 = 0x78,
     VK_F12 = 0x7B,
     VK_OEM_PLUS = 0xBB,  // the + / = key
     VK_OEM_MINUS = 0xBD,
@@ -112,6 +113,12 @@ typedef int32_t (*MessageHandler)(WindowHandle window, uint32_t message,
 // Puts a handler in front of the list; the newest registration for a
 // message is the only one that ever runs. Called by AppMain at start-up.
 void RegisterMessageHandler(uint32_t message, MessageHandler handler);
+
+// Called by WndProc with every message before its handler runs (after
+// false) and once it has run (after true); nullptr for none. Registered by
+// AppMain (the replay journal); wiped by ResetMessages.
+typedef void (*DispatchObserver)(uint32_t message, uint32_t wParam, int32_t lParam, bool after);
+void SetDispatchObserver(DispatchObserver observer);
 
 // The window procedure: offers the message to the newest handler for it,
 // then runs its own cases (which return 0), else returns the handler's

@@ -76,6 +76,11 @@ void SysInvalidate();
 // Called once by AppMain at start-up.
 void SysAcceptDrops(bool accept);
 
+// Hands the player a file just written into the current folder: the page
+// offers it as a download and removes its copy; the window and headless
+// leave it where it is. Called by SaveReplay.
+void SysOfferFile(const char *name);
+
 // ---- input
 //
 // What the backend posts (PostWindowMessage) as the user acts:

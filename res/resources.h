@@ -24,7 +24,8 @@ enum {
     TextRedo = 83,
     TextSaveNow = 84,
     TextScreenshot = 85,
-    TextRecordGif = 86
+    TextRecordGif = 86,
+    TextSaveReplay = 87
 };
 
 struct StringTableRecord {

@@ -43,6 +43,7 @@ const StringTableRecord StringTable[] = {
     {TextSaveNow, "Save now"},
     {TextScreenshot, "Screenshot"},
     {TextRecordGif, "Record GIF"},
+    {TextSaveReplay, "Save replay"},
 };
 
 const int StringTableCount = sizeof StringTable / sizeof StringTable[0];

@@ -292,3 +292,9 @@ int LoadSceneImage(const uint8_t *image, size_t length)
     ApplyScene(image);
     return 1;
 }
+
+int CheckSceneImage(const uint8_t *image, size_t length)
+{
+    SceneReason[0] = 0;
+    return CheckScene(image, length);
+}

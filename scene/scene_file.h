@@ -54,6 +54,10 @@ int LoadScene();
 size_t StoreSceneImage(uint8_t *image);
 int LoadSceneImage(const uint8_t *image, size_t length);
 
+// LoadSceneImage's checks alone: 1 when image would load, 0 (with the
+// reason) when it would be refused. Changes nothing else.
+int CheckSceneImage(const uint8_t *image, size_t length);
+
 // Why the last LoadScene or SaveScene failed, in a few words ("" after
 // success). For vorl-sim's error line.
 const char *SceneFailureReason();

@@ -27,3 +27,8 @@ int NextRandom()
     RandomState = RandomState * RandomMultiplier + RandomIncrement;
     return (int)((RandomState >> RandomShift) & RandomMax);
 }
+
+unsigned RandomStateNow()
+{
+    return RandomState;
+}

@@ -7,3 +7,7 @@ enum { RandomMax = 32767 };
 
 void SeedRandom(unsigned seed);
 int NextRandom();  // 0 .. RandomMax
+
+// The generator's state: SeedRandom(RandomStateNow()) later gives the
+// numbers that would have come next (a replay starts from it).
+unsigned RandomStateNow();

@@ -10,6 +10,9 @@
 #include <ctime>
 #include <unistd.h>
 #include "app/commands/menu_ids.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_player.h"
+#include "app/start/app_main.h"
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include <sys/stat.h>
@@ -46,10 +49,15 @@ static const char UsageStart[] =
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
 static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
+static const char UsageReplay[] = "       vorl-sim --replay FILE [--save FILE]";
+static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]";
+static const char UsageReplayEnd[] = "\n                [--bench]\n";
 
 static void PrintUsage(FILE *to)
 {
-    fprintf(to, "%s%s%s", UsageStart, FieldPicturesAvailable() ? UsagePictures : "", UsageEnd);
+    bool pictures = FieldPicturesAvailable();
+    fprintf(to, "%s%s%s%s%s%s", UsageStart, pictures ? UsagePictures : "", UsageEnd, UsageReplay,
+            pictures ? UsageReplayPictures : "", UsageReplayEnd);
 }
 
 // The command line, decoded once by ParseOptions; lives for the run.
@@ -65,8 +73,11 @@ struct OptionsRecord {
     uint32_t seed;
     int sand1, sand2, speed;  // -1: keep what the scene has
     bool bench;
+    const char *replay;
+    bool framesGiven;
 };
-static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false};
+static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false,
+                                nullptr, false};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
 {
@@ -139,8 +150,11 @@ static void ParseOptions(int argc, char **argv)
                 UsageError("--gif is not available: this build has no GIF writer", nullptr);
         } else if (!strcmp(option, "--gif-every"))
             Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
-        else if (!strcmp(option, "--frames"))
+        else if (!strcmp(option, "--frames")) {
             Options.frames = NumberOption(option, value, 0, INT_MAX);
+            Options.framesGiven = true;
+        } else if (!strcmp(option, "--replay"))
+            Options.replay = TextOption(option, value);
         else if (!strcmp(option, "--seed")) {
             Options.seed = (uint32_t)NumberOption(option, value, 0, UINT32_MAX);
             Options.seedGiven = true;
@@ -158,6 +172,10 @@ static void ParseOptions(int argc, char **argv)
         UsageError("--gif-every without --gif", nullptr);
     if (!Options.gifEvery)
         Options.gifEvery = 1;
+    // A replay holds its own scene, seed, settings and frames.
+    if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
+                           || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
+        UsageError("--replay takes only --save, --png, --gif, --gif-every and --bench", nullptr);
 }
 
 [[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
@@ -181,7 +199,7 @@ static long long NowNs()
 }
 
 // The program's start-up, without the window.
-static void StartUp()
+static void StartUpWithoutWindow()
 {
     HeadlessReset();
     Headless.realClock = 1;
@@ -308,6 +326,33 @@ static long long RunFramesTimed()
     return elapsed;
 }
 
+// The program's start-up with its handlers, for the replay's inputs; the
+// replay then puts back its own start. A replay that does not check ends
+// the tool before anything is written.
+static void StartReplay()
+{
+    if (!LoadReplayFile(Options.replay))
+        Fail(Options.replay, "cannot play", ReplayFailureReason());
+    StartUpWithoutWindow();
+    RegisterHandlers();
+    BeginReplay();
+}
+
+static void AddReplayGifPicture(int64_t frames)
+{
+    if (Options.gif && frames % Options.gifEvery == 0)
+        AddGifPicture();
+}
+
+// Plays the replay to its end, a picture of the animation every K frames;
+// returns the nanoseconds it took and sets Options.frames to the frames run.
+static long long PlayReplayTimed()
+{
+    long long start = NowNs();
+    Options.frames = PlayReplayToEnd(AddReplayGifPicture);
+    return NowNs() - start;
+}
+
 static void PrintBench(long long elapsedNs)
 {
     double seconds = (double)elapsedNs / NsPerSecond;
@@ -323,10 +368,13 @@ int main(int argc, char **argv)
     ParseOptions(argc, argv);
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name too long", "");
-    StartUp();
+    if (Options.replay)
+        StartReplay();
+    else
+        StartUpWithoutWindow();
     if (Options.gif)
         StartGif();
-    long long elapsed = RunFramesTimed();
+    long long elapsed = Options.replay ? PlayReplayTimed() : RunFramesTimed();
     if (Options.gif)
         FinishGif();
     if (Options.bench)

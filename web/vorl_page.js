@@ -23,7 +23,7 @@ var VorlPage = (function () {
   // Files a fresh scene reads: dropped, they are stored for "Clear".
   var SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
   var VirtualKeys = { ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E,
-    ' ': 0x20, '.': 0xBE, '+': 0xBB, '=': 0xBB, '-': 0xBD, F12: 0x7B };
+    ' ': 0x20, '.': 0xBE, '+': 0xBB, '=': 0xBB, '-': 0xBD, F9: 0x78, F12: 0x7B };
   // The modifiers held at a key press, above its virtual key, as the
   // program's key messages carry them.
   var KeyShift = 0x10000, KeyControl = 0x20000;

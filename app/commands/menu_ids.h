@@ -21,7 +21,8 @@ enum {
     CmdRedo = 83,
     CmdSaveNow = 84,
     CmdScreenshot = 85,
-    CmdRecordGif = 86
+    CmdRecordGif = 86,
+    CmdSaveReplay = 87
 };
 
 // Items in each setting's group.

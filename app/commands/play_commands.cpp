@@ -46,7 +46,7 @@ static const struct {
 } PlayItems[] = {
     {CmdPause, TextPause},       {CmdStepFrame, TextStepFrame},   {CmdUndo, TextUndo},
     {CmdRedo, TextRedo},         {CmdSaveNow, TextSaveNow},       {CmdScreenshot, TextScreenshot},
-    {CmdRecordGif, TextRecordGif},
+    {CmdRecordGif, TextRecordGif}, {CmdSaveReplay, TextSaveReplay},
 };
 
 void AppendPlayItems(MenuHandle menu)

@@ -152,3 +152,36 @@ void ResetUndoHistory()
         FreeSlot(slot);
     UndoHistory = UndoHistoryRecord{{}, 0, 0, {}, 0, -1, 0};
 }
+
+int UndoStepCount(bool redo)
+{
+    return redo ? UndoHistory.redoCount : UndoHistory.undoCount;
+}
+
+const UndoSlotRecord &UndoStepScene(bool redo, int index)
+{
+    if (redo)
+        return UndoSlots[UndoHistory.redoSlots[index]];
+    return UndoSlots[UndoHistory.undoSlots[(UndoHistory.undoFirst + index) % UndoSteps]];
+}
+
+bool PutBackUndoStep(bool redo, const uint8_t *image, size_t length)
+{
+    if (length == 0 || length > SceneImageMaxSize
+        || UndoHistory.undoCount + UndoHistory.redoCount >= UndoSteps)
+        return false;
+    for (int slot = 0; slot < UndoSlotCount; slot++) {
+        UndoSlotRecord &s = UndoSlots[slot];
+        if (s.length != 0)
+            continue;
+        memcpy(s.image, image, length);
+        s.length = length;
+        memcpy(s.sceneName, SceneFileName, sizeof s.sceneName);
+        if (redo)
+            UndoHistory.redoSlots[UndoHistory.redoCount++] = slot;
+        else
+            PushUndo(slot);
+        return true;
+    }
+    return false;
+}

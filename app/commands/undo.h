@@ -55,3 +55,13 @@ bool RedoStep();
 
 // Forgets every step (tests).
 void ResetUndoHistory();
+
+// The kept steps, for a replay's start: the undo steps oldest first, the
+// redo steps from the last to be redone to the next.
+int UndoStepCount(bool redo);
+const UndoSlotRecord &UndoStepScene(bool redo, int index);
+
+// Adds image (checked by the caller) as the newest undo step, or as the
+// next redo step, under the current scene file's name. False when every
+// slot is taken or the image does not fit.
+bool PutBackUndoStep(bool redo, const uint8_t *image, size_t length);

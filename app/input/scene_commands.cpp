@@ -8,6 +8,9 @@
 #include "app/commands/play_commands.h"
 #include "app/commands/setting_commands.h"
 #include "app/commands/undo.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_journal.h"
+#include "app/replay/replay_player.h"
 #include "app/scenes/scene_save.h"
 #include "display/drop.h"
 #include "display/title_note.h"
@@ -49,6 +52,13 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
         DropFinish(drop);
         return 0;
     }
+    // A replay plays from its own start: the scene and its file stay
+    // until it does, and nothing is saved.
+    if (LooksLikeReplay(droppedName)) {
+        OpenReplayInWindow(droppedName);
+        DropFinish(drop);
+        return 0;
+    }
     // A scene that cannot be saved is lost once another one loads: the
     // player decides first, and "No" leaves everything as it was.
     if (!SaveSceneOrAsk(DropQuestion)) {
@@ -64,6 +74,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
     SetSceneFileName(droppedName);  // fits: its length was checked above
     bool loaded = LoadSceneAndMarks() == 1;
     FinishUndoStep(loaded);
+    if (loaded)
+        JournalSceneOpened();
+    else
+        JournalSpeedNoted();
     if (!loaded) {
         NoteDropRefused(droppedName, SceneFailureReason());
         memcpy(SceneFileName, previousName, sizeof SceneFileName);

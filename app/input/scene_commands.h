@@ -9,9 +9,10 @@
 // Returns LoadScene's result.
 int LoadSceneAndMarks();
 
-// Saves the scene, then opens the first dropped file. When the save fails
-// the player is asked first; "No" leaves everything as it was.
+// Saves the scene, then opens the first dropped file; a replay file is
+// played instead, and nothing is saved. When the save fails or the scene
+// has no file the player is asked first; "No" leaves everything as it was.
 int32_t OnDropFiles(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
-// Saves the scene and closes the window. When the save fails the player
-// is asked first; "No" keeps the program running.
+// Saves the scene and closes the window. When the save fails or the scene
+// has no file the player is asked first; "No" keeps the program running.
 int32_t OnClose(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);

@@ -17,6 +17,7 @@ const ShortcutRecord Shortcuts[] = {
     {'Z', KeyControl | KeyShift, CmdRedo},
     {VK_F12, 0, CmdScreenshot},
     {VK_F12, KeyShift, CmdRecordGif},
+    {VK_F9, 0, CmdSaveReplay},
 };
 const int ShortcutCount = sizeof Shortcuts / sizeof Shortcuts[0];
 

@@ -10,6 +10,7 @@
 #include "app/commands/play_commands.h"
 #include "app/commands/setting_commands.h"
 #include "app/input/shortcuts.h"
+#include "app/replay/replay_commands.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -51,7 +52,8 @@ void BuildSystemMenu()
 // The files that carry out commands, each asked in turn; the ids they
 // take do not overlap.
 static bool (*const CommandRunners[])(int32_t command) = {
-    RunSettingCommand, RunEditCommand, RunPlayCommand, RunCaptureCommand, RunAboutCommand,
+    RunSettingCommand, RunEditCommand, RunPlayCommand, RunCaptureCommand, RunReplayCommand,
+    RunAboutCommand,
 };
 
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)

@@ -15,6 +15,9 @@
 #include "app/start/win_main.h"
 #include "app/start/data_folder.h"
 #include "display/end_request.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_journal.h"
+#include "app/replay/replay_player.h"
 #include "display/messages.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -35,6 +38,7 @@ void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
     RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
+    SetDispatchObserver(ObserveDispatch);
 }
 
 void StartUp()
@@ -56,10 +60,15 @@ void StartUp()
     SetDrawOnWindow(0);
     // A new scene draws in palette colours, so the palette comes first.
     UseColorSet();
-    ChooseSceneFile(ProgramArgCount, ProgramArgs);
+    // A replay is no scene file: it plays over "Default.vorl", whose scene
+    // its own start replaces while it plays.
+    bool replayNamed = ProgramArgCount == 2 && ProgramArgs[1] != nullptr && LooksLikeReplay(ProgramArgs[1]);
+    ChooseSceneFile(replayNamed ? 1 : ProgramArgCount, ProgramArgs);
     SettingsRecord before = Settings;
     if (DesktopStart.problem[0])
         RefuseSceneFileName(DesktopStart.problem);
+    if (replayNamed)
+        OpenReplayInWindow(ProgramArgs[1]);
     LoadStartScene();
     MoveSettingMarks(before);
     PresentSurface();

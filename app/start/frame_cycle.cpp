@@ -8,6 +8,8 @@
 #include "display/title_note.h"
 #include "display/window.h"
 #include "scene/settings.h"
+#include "app/replay/replay_journal.h"
+#include "app/replay/replay_player.h"
 
 // How long one look at the event queue may sleep while the speed is
 // "Stop". Any event ends the sleep at once; this only bounds it.
@@ -15,10 +17,11 @@ enum { StopHoldMs = 250 };
 
 // No step and no wait while stopped; the handlers that change the speed or
 // ask for a step run inside this hold. A picture that does not show the
-// player's own stroke, "Clear" or dropped scene is presented here.
+// player's own stroke, "Clear" or dropped scene is presented here. A
+// replay opened meanwhile ends the hold: it plays at its own speed.
 bool HoldWhileStopped()
 {
-    while (Settings.speed == 0) {
+    while (Settings.speed == 0 && !ReplayPlayer.pending) {
         EndIfSignalled();
         if (FrameCycle.stepsRequested > 0) {
             FrameCycle.stepsRequested--;
@@ -40,11 +43,17 @@ bool HoldWhileStopped()
 void RunFrames()
 {
     ResetGateSchedule();
+    StartReplayJournal(0);
     for (;;) {
         EndIfSignalled();
-        RunSimulationFrame(true);
-        PumpEvents();
-        PresentFrame();
+        if (ReplayPlayer.pending) {
+            PlayReplayInWindow();
+        } else {
+            RunSimulationFrame(true);
+            CountJournalFrame();
+            PumpEvents();
+            PresentFrame();
+        }
         // A single step leaves the frame tick alone: the wait after the
         // stop still counts from the last wait of the running cycle.
         if (HoldWhileStopped())

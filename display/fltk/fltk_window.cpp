@@ -457,6 +457,10 @@ void SysAcceptDrops(bool accept)
     Fltk.acceptDrops = accept ? 1 : 0;
 }
 
+void SysOfferFile(const char *)
+{
+}
+
 void SysCaptureMouse()
 {
     Fltk.captured = 1;

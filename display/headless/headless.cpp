@@ -137,6 +137,10 @@ void SysAcceptDrops(bool accept)
     Headless.acceptDrops = accept ? 1 : 0;
 }
 
+void SysOfferFile(const char *)
+{
+}
+
 void SysCaptureMouse()
 {
     Headless.captured = 1;

@@ -76,6 +76,7 @@ static const char *PageKeyName(uint32_t keyParam)
         {'Z' | KeyControl, "Ctrl+Z"},
         {'Y' | KeyControl, "Ctrl+Y"},
         {'S' | KeyControl, "Ctrl+S"},
+        {VK_F9, "F9"},
         {VK_F12, "F12"},
         {VK_F12 | KeyShift, "Shift+F12"},
     };

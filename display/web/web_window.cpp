@@ -383,6 +383,13 @@ void SysAcceptDrops(bool accept)
     WebAcceptDropsJs(accept ? 1 : 0);
 }
 
+// The page's storage is no folder the player can open: the file becomes a
+// download (which removes it from the storage).
+void SysOfferFile(const char *name)
+{
+    WebOfferDownload(name, name);
+}
+
 void SysCaptureMouse()
 {
     Web.captured = 1;

@@ -62,6 +62,7 @@ TEST(Shortcuts, KeysAndModifiersStandForTheirCommands)
         {'Z', KeyControl | KeyShift, CmdRedo},
         {VK_F12, 0, CmdScreenshot},
         {VK_F12, KeyShift, CmdRecordGif},
+        {VK_F9, 0, CmdSaveReplay},
         {VK_OEM_PLUS, KeyControl | KeyShift, CmdZoomIn},
         {VK_SPACE, KeyControl, 0},
         {'S', 0, 0},
@@ -93,6 +94,7 @@ TEST_F(PlayTest, ItemsAfterAboutShowTheirFirstKey)
         {CmdSaveNow, MakeKeyParam('S', KeyControl)},
         {CmdScreenshot, MakeKeyParam(VK_F12, 0)},
         {CmdRecordGif, MakeKeyParam(VK_F12, KeyShift)},
+        {CmdSaveReplay, MakeKeyParam(VK_F9, 0)},
         {CmdClear, 0},
     };
     for (const Case &c : cases) {

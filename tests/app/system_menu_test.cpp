@@ -81,7 +81,8 @@ TEST_F(SystemMenuTest, ItemsFollowTheStandardOnesInOrder)
         {P, 0, "Kind of sand2"}, {P, 0, "Speed"}, {Sep, 0, ""},
         {S, 11, "About vorl"}, {Sep, 0, ""}, {P, 0, "Zoom"},
         {S, 80, "Pause"}, {S, 81, "Step one frame"}, {S, 82, "Undo"}, {S, 83, "Redo"},
-        {S, 84, "Save now"}, {S, 85, "Screenshot"}, {S, 86, "Record GIF"}});
+        {S, 84, "Save now"}, {S, 85, "Screenshot"}, {S, 86, "Record GIF"},
+        {S, 87, "Save replay"}});
 
     const std::vector<ItemExpectation> popups[] = {
         {{S, 20, "Thin"}, {S, 21, "Normal"}, {S, 22, "Thick"}},

@@ -7,6 +7,7 @@
 # the programs, and lintian finds nothing wrong with it.
 set -eu
 bin=$(cd "$1" && pwd)
+tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 for tool in desktop-file-validate appstreamcli man update-mime-database xdg-mime \
     dpkg-deb cpack convert lintian dpkg-parsechangelog readelf; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
@@ -82,6 +83,8 @@ mkdir -p "$data/mime/packages"
 cp "$share/mime/packages/vorl.xml" "$data/mime/packages/"
 update-mime-database "$data/mime" || fail "update-mime-database"
 cp "$work/scene.vorl" "$work/scene-without-ending"
+cp "$tests/../fuzz/seeds/replay_file/empty.vorlreplay" "$work/replay.vorlreplay"
+cp "$work/replay.vorlreplay" "$work/replay-without-ending"
 printf 'vorl3 is not the magic' >"$work/lower-case"
 while read -r file type; do
     got=$(XDG_DATA_HOME="$data" xdg-mime query filetype "$work/$file")
@@ -89,9 +92,11 @@ while read -r file type; do
 done <<CASES
 scene.vorl application/x-vorl-scene
 scene-without-ending application/x-vorl-scene
+replay.vorlreplay application/x-vorl-replay
+replay-without-ending application/x-vorl-replay
 lower-case text/plain
 CASES
-grep -qx 'MimeType=application/x-vorl-scene;' "$share/applications/vorl.desktop" ||
+grep -qx 'MimeType=application/x-vorl-scene;application/x-vorl-replay;' "$share/applications/vorl.desktop" ||
     fail "the desktop entry does not open scene files"
 
 echo "-- installed into a prefix of one's own, then undone"

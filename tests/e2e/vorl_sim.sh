@@ -177,7 +177,9 @@ cmp -s t.vorl bare.vorl || fail "trailing bytes changed the scene"
 mkdir usage && cd usage
 for args in "" "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "--frames 1e3" \
             "--seed abc" "--scene" "--save" "--bogus" "extra" "--sand1 2x" \
-            "--gif" "--gif a.gif --gif-every 0" "--gif-every 2" "--gif a.gif --gif-every x"; do
+            "--gif" "--gif a.gif --gif-every 0" "--gif-every 2" "--gif a.gif --gif-every x" \
+            "--replay" "--replay r --frames 5" "--replay r --seed 1" "--replay r --scene s.vorl" \
+            "--replay r --speed 2" "--replay r --no-gate"; do
     expect_exit 2 "usage: $args" "$sim" $args
     grep -q "^usage: vorl-sim" err.txt || fail "usage: $args: no usage line"
 done

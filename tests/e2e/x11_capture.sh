@@ -12,12 +12,6 @@ sim="$bin/vorl-sim"
 command -v identify >/dev/null || { echo "missing identify"; exit 1; }
 start_xvfb "$work" || fail "no X server"
 
-close_vorl() {
-    xdotool mousemove --window "$window" 168 300
-    xdotool key alt+F4
-    wait_exit
-}
-
 # The newest capture file with extension $1 in the run folder.
 newest() { ls -t "$run" | grep -E "^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.$1\$" | head -n 1; }
 

@@ -5,7 +5,8 @@ from the menu, closes, reloads and
 finds the scene and the speed back, leaves the page and finds a wall drawn
 at "Stop" saved, then drops a scene file and a junk file onto the page,
 downloads the scene, and drops an init.txt that the next fresh scene
-draws.
+draws; then saves a replay with F9, which the native vorl-sim plays to the
+page's own scene.
 
 usage: /usr/bin/python3 page_visit.py BUILD_WEB_FOLDER NATIVE_VORL_SIM FIXTURES
 (FIXTURES: the folder of init.txt)"""
@@ -197,6 +198,18 @@ def draw_wall(visit, y, x0, x1):
     b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
 
 
+def download_scene(browser, downloads):
+    """Presses the download button; returns the downloaded scene's path
+    once it is there."""
+    browser.evaluate("document.getElementById('download-button').click()")
+    saved = os.path.join(downloads, "dropped.vorl")
+    deadline = time.time() + 10
+    while time.time() < deadline and not os.path.exists(saved):
+        time.sleep(0.1)
+    time.sleep(0.3)
+    return saved
+
+
 def run(build, native_sim, fixtures):
     work = tempfile.mkdtemp(prefix="vorl-web-")
     server = Server(build)
@@ -252,7 +265,7 @@ def run(build, native_sim, fixtures):
         press(browser, "Enter")
         browser.wait_for("!document.querySelector('.vorl-dialog')", what="the About box to close")
 
-        # "Screenshot" (the item before last) hands its picture to the
+        # "Screenshot" hands its picture to the
         # browser as a download, and leaves no file in the page's folder.
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
@@ -358,12 +371,7 @@ def run(build, native_sim, fixtures):
         visit.drop([junk])
         time.sleep(1.0)
         check(visit.pixels() == expected, "a junk file changed the picture")
-        browser.evaluate("document.getElementById('download-button').click()")
-        saved = os.path.join(downloads, "dropped.vorl")
-        deadline = time.time() + 10
-        while time.time() < deadline and not os.path.exists(saved):
-            time.sleep(0.1)
-        time.sleep(0.3)
+        saved = download_scene(browser, downloads)
         with open(scene, "rb") as a, open(saved, "rb") as b:
             check(a.read() == b.read(), "the downloaded scene is not the dropped one")
         check(open(junk, "rb").read() == junk_bytes, "the junk file changed")
@@ -371,6 +379,10 @@ def run(build, native_sim, fixtures):
         # four times) then draws its shapes, such as its first line.
         visit.drop([os.path.join(fixtures, "init.txt")])
         time.sleep(0.5)
+        # The pointer away from where the menu opens: a row appearing under
+        # it would take the highlight.
+        px, py = visit.page_point(330, 5)
+        browser.mouse("mouseMoved", px, py)
         visit.open_menu()
         press(browser, "Down", 4)
         press(browser, "Enter")
@@ -379,6 +391,25 @@ def run(build, native_sim, fixtures):
         fresh = visit.pixels()
         check(all(visit.pixel(fresh, x, 100) == visit.pixel(fresh, 0, 200) for x in (20, 70, 120)),
               "the dropped init.txt did not draw its line")
+
+        # "Save replay" (F9) downloads the session's replay, which the
+        # native vorl-sim plays to the page's own scene (at "Stop" since
+        # the dropped scene, so the two are taken at the same state).
+        for name in os.listdir(downloads):
+            os.remove(os.path.join(downloads, name))
+        browser.key("F9", "F9", 0x78)
+        deadline = time.time() + 10
+        replays = []
+        while time.time() < deadline and not replays:
+            replays = [n for n in os.listdir(downloads) if n.endswith(".vorlreplay")]
+            time.sleep(0.1)
+        check(len(replays) == 1, "F9 downloaded no replay: %s" % os.listdir(downloads))
+        page_scene = download_scene(browser, downloads)
+        replayed = os.path.join(work, "replayed.vorl")
+        subprocess.run([native_sim, "--replay", os.path.join(downloads, replays[0]), "--save", replayed],
+                       check=True, cwd=work)
+        with open(page_scene, "rb") as a, open(replayed, "rb") as b:
+            check(a.read() == b.read(), "the page's replay does not play to the page's scene")
 
         check_no_page_errors(browser)
     finally:

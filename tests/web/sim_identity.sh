@@ -2,8 +2,8 @@
 # vorl-sim.js under node against the native vorl-sim: the same scene files,
 # byte for byte, for several seeds and sand kinds over a few thousand
 # frames, from a new scene (with a script and colours) and from a loaded
-# one. And the PNG and GIF files, or, without the picture libraries, --png
-# refused and not offered by the usage.
+# one, and from a replay. And the PNG and GIF files, or, without the
+# picture libraries, --png refused and not offered by the usage.
 # usage: sim_identity.sh NATIVE_VORL_SIM VORL_SIM_JS FIXTURES
 set -u
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -44,6 +44,8 @@ compare normal "$work/plain" --frames 3000 --seed 1
 compare heavy_dusty "$work/plain" --frames 3000 --seed 4000000000 --sand1 1 --sand2 2
 compare boiling_magical "$work/script" --frames 2500 --seed 77 --sand1 3 --sand2 4
 compare loaded_no_gate "$work/plain" --scene "$work/normal.native.vorl" --frames 2000 --no-gate --sand1 4 --sand2 3
+# A real session's replay: strokes, erasing, undo, steps, a sand kind, the gate.
+compare replay "$work/plain" --replay "$fixtures/session.vorlreplay"
 
 # Pictures, where the web build has its libraries: the same PNG and GIF
 # files, byte for byte; without them, --png is refused.

@@ -34,9 +34,17 @@ fail() {
 . "$tests/e2e/lib/xvfb.sh"
 
 start_vorl() {
+    start_vorl_titled '^Vorl$' "$@"
+}
+
+# start_vorl for a window whose title matches $1 from the start (a replay
+# playing).
+start_vorl_titled() {
+    local title=$1
+    shift
     (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
     vorl_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorl$' | head -n 1) ||
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1) ||
         fail "no window appeared"
     # Without a window manager nobody gives the focus; keys go where the
     # pointer is.
@@ -51,6 +59,24 @@ wait_exit() {
     wait "$vorl_pid" || code=$?
     vorl_pid=""
     [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Closes the window with Alt+F4 and checks that the program ended with 0.
+close_vorl() {
+    xdotool mousemove --window "$window" 168 300
+    xdotool key alt+F4
+    wait_exit
+}
+
+# Waits up to $2 tenths of a second (default 50) for the window title to
+# match $1.
+wait_title() {
+    for _ in $(seq "${2:-50}"); do
+        title=$(xdotool getwindowname "$window")
+        [[ $title =~ $1 ]] && return 0
+        sleep 0.1
+    done
+    fail "title \"$title\", wanted $1"
 }
 
 # Runs "$@" every tenth of a second until it succeeds, for ten seconds at

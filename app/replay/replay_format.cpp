@@ -1,0 +1,107 @@
+// One recorded input in the replay's bytes: the frames since the last
+// input, the kind, then what the kind carries; points as differences.
+#include "app/replay/replay_format.h"
+#include "app/commands/menu_ids.h"
+#include "display/messages.h"
+
+bool IsReplayedCommand(uint32_t command)
+{
+    static const struct {
+        uint32_t first;
+        uint32_t count;
+    } Replayed[] = {
+        {CmdDrawingOn, 1},  {CmdPenBase, PenItemCount}, {CmdEraserBase, EraserItemCount},
+        {CmdSpeedBase, SpeedItemCount}, {CmdSand1Base, SandItemCount}, {CmdSand2Base, SandItemCount},
+        {CmdPause, 1},      {CmdStepFrame, 1},          {CmdUndo, 1}, {CmdRedo, 1},
+    };
+    for (const auto &range : Replayed)
+        if (command >= range.first && command < range.first + range.count)
+            return true;
+    return false;
+}
+
+enum { PointMask = 0xFFFF, MoveButtons = MK_LBUTTON | MK_RBUTTON };
+
+// A point's coordinate travels as its 16-bit difference, zigzagged so
+// that small steps either way take one byte.
+static uint32_t ZigZag(int32_t from, int32_t to)
+{
+    int16_t step = (int16_t)(uint16_t)((uint32_t)(to - from) & PointMask);
+    return step >= 0 ? (uint32_t)step * 2u : (uint32_t)(-(int32_t)step) * 2u - 1u;
+}
+
+static int32_t UnZigZag(int32_t from, uint32_t code)
+{
+    int32_t step = (code & 1u) ? -(int32_t)((code + 1u) / 2u) : (int32_t)(code / 2u);
+    return (int32_t)((uint32_t)(from + step) & PointMask);
+}
+
+static bool HasPoint(int kind)
+{
+    return kind == InputLeftDown || kind == InputRightDown || kind == InputMove;
+}
+
+void PutReplayInput(ByteSink &sink, ReplayCursor &cursor, const ReplayInput &input)
+{
+    PutNumber(sink, input.frame - cursor.frame);
+    PutU8(sink, (uint32_t)input.kind);
+    cursor.frame = input.frame;
+    if (input.kind == InputMove)
+        PutU8(sink, input.buttons & MoveButtons);
+    if (HasPoint(input.kind)) {
+        PutNumber(sink, ZigZag(cursor.x, input.x));
+        PutNumber(sink, ZigZag(cursor.y, input.y));
+        cursor.x = input.x & PointMask;
+        cursor.y = input.y & PointMask;
+    }
+    if (input.kind == InputCommand)
+        PutNumber(sink, input.command);
+    if (input.kind == InputClear || input.kind == InputSceneOpened)
+        PutPackedImage(sink, input.image, input.imageLength);
+    if (input.kind == InputMark)
+        cursor.x = cursor.y = 0;
+}
+
+bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input, uint8_t *image)
+{
+    input = ReplayInput();
+    uint32_t delta = GetNumber(source);
+    if (delta > UINT32_MAX - cursor.frame)
+        source.bad = true;
+    input.frame = cursor.frame + delta;
+    input.kind = (int)GetU8(source);
+    if (input.kind < InputLeftDown || input.kind > InputEnd)
+        source.bad = true;
+    if (input.kind == InputMove) {
+        input.buttons = GetU8(source);
+        if (input.buttons & ~(uint32_t)MoveButtons)
+            source.bad = true;
+    }
+    if (HasPoint(input.kind)) {
+        uint32_t dx = GetNumber(source), dy = GetNumber(source);
+        // A 16-bit difference zigzags to 0-65535.
+        if (dx > PointMask || dy > PointMask)
+            source.bad = true;
+        input.x = UnZigZag(cursor.x, dx);
+        input.y = UnZigZag(cursor.y, dy);
+    }
+    if (input.kind == InputCommand) {
+        input.command = GetNumber(source);
+        if (!IsReplayedCommand(input.command))
+            source.bad = true;
+    }
+    if (input.kind == InputClear || input.kind == InputSceneOpened) {
+        input.imageLength = GetPackedImage(source, image);
+        input.image = image;
+    }
+    if (source.bad)
+        return false;
+    cursor.frame = input.frame;
+    if (HasPoint(input.kind)) {
+        cursor.x = input.x;
+        cursor.y = input.y;
+    }
+    if (input.kind == InputMark)
+        cursor.x = cursor.y = 0;
+    return true;
+}

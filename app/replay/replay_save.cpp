@@ -1,0 +1,35 @@
+// Saving the replay: a capture file like the screenshots, removed again
+// when it could not be written whole.
+#include "app/replay/replay_save.h"
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include "app/capture/capture_file.h"
+#include "app/replay/replay_journal.h"
+#include "display/title_note.h"
+#include "display/platform.h"
+
+void SaveReplay()
+{
+    if (!ReplayJournal.active) {
+        ShowTitleNote("no replay: the session could not be kept");
+        return;
+    }
+    char name[CaptureNameSize];
+    FILE *file = CreateCaptureFile(time(nullptr), "vorlreplay", name, sizeof name);
+    if (!file) {
+        ShowFailureNote("replay not saved");
+        return;
+    }
+    bool written = WriteJournalReplay(file);
+    bool closed = fclose(file) == 0;
+    if (!written || !closed) {
+        unlink(name);
+        ShowFailureNote("replay not saved");
+        return;
+    }
+    SysOfferFile(name);
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "saved %s", name);
+    ShowTitleNote(note);
+}

@@ -1,0 +1,7 @@
+// "Save replay": the session's replay into a new file beside the
+// screenshots.
+#pragma once
+
+// Writes "vorl-YYYYMMDD-HHMMSS.vorlreplay" (never over an existing file)
+// and notes "saved NAME" in the title, or why it failed.
+void SaveReplay();

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Replays of a real session (Xvfb, no window manager): strokes, erasing,
+# undo, steps, a sand kind from the menu and the gate running, then F9.
+# vorl-sim --replay gives the scene the window saves on closing, paused;
+# the window opening the replay plays it to the same scene; a cut or
+# damaged replay is refused by vorl-sim, which then writes nothing.
+set -eu
+bin=$(cd "$1" && pwd)
+tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
+sim="$bin/vorl-sim"
+. "$tests/e2e/lib/vorl_app.sh"
+start_xvfb "$work" || fail "no X server"
+
+replays() { ls "$run" | grep -E '^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.vorlreplay$' || true; }
+
+# A fresh scene at "Normal", so that the gate opens while the session runs.
+(cd "$run" && "$sim" --frames 0 --speed 2 --save Default.vorl) >/dev/null || fail "vorl-sim"
+
+echo "-- a session, then F9 while paused"
+start_vorl --zoom 1
+drag 1 40 200 150
+drag 3 60 120 70           # the eraser through the reservoir's grains
+drag 1 50 250 250
+xdotool key ctrl+z         # takes back the last stroke
+sleep 0.3
+xdotool key period         # stops
+for _ in 1 2 3; do xdotool key period; sleep 0.1; done
+drag 1 100 200 300         # a stroke while stopped
+choose "$ItemSand1" 2      # "Dusty sand" for the first group
+xdotool key space          # runs again
+sleep 2                    # the gate opens after about 60 frames
+drag 3 20 300 380
+sleep 0.5
+xdotool key space          # paused: nothing moves between F9 and closing
+sleep 0.3
+xdotool key F9
+wait_title "^Vorl - saved vorl-.*\\.vorlreplay$"
+replay=$(replays)
+[ "$(echo "$replay" | wc -l)" = 1 ] || fail "replay files: $replay"
+close_vorl
+mv "$run/Default.vorl" "$run/closed.vorl"
+size=$(stat -c %s "$run/$replay")
+echo "replay of $size bytes"
+[ "$size" -lt 100000 ] || fail "a replay of $size bytes"
+
+echo "-- vorl-sim --replay gives the scene saved on closing"
+(cd "$run" && "$sim" --replay "$replay" --save replayed.vorl --png replayed.png --gif replayed.gif) ||
+    fail "vorl-sim --replay failed"
+cmp -s "$run/replayed.vorl" "$run/closed.vorl" || fail "the replayed scene is not the one saved on closing"
+[ -s "$run/replayed.png" ] && [ -s "$run/replayed.gif" ] || fail "no picture or animation"
+
+echo "-- a cut and a damaged replay are refused, and nothing is written"
+head -c $((size / 2)) "$run/$replay" >"$run/cut.vorlreplay"
+cp "$run/$replay" "$run/damaged.vorlreplay"
+printf 'X' | dd of="$run/damaged.vorlreplay" bs=1 seek=$((size - 40)) conv=notrunc 2>/dev/null
+for bad in cut damaged; do
+    code=0
+    (cd "$run" && "$sim" --replay $bad.vorlreplay --save $bad.vorl) 2>"$work/err" || code=$?
+    [ "$code" = 1 ] || fail "$bad replay: exit $code"
+    grep -q "^vorl-sim: $bad.vorlreplay: cannot play: " "$work/err" || fail "$bad replay: $(cat "$work/err")"
+    [ ! -e "$run/$bad.vorl" ] || fail "$bad replay: a scene was written"
+done
+
+echo "-- the window plays the replay to the same scene"
+rm -f "$run/Default.vorl"
+start_vorl_titled '^Vorl - playing a replay$' --zoom 1 "$replay"
+wait_title "^Vorl - replay ended$" 300
+close_vorl
+cmp -s "$run/Default.vorl" "$run/closed.vorl" || fail "the window's replay did not end at the saved scene"
+echo "ok"
