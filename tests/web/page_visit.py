@@ -217,7 +217,9 @@ def run(build, native_sim, fixtures):
     visit = Visit(browser, server.url())
     try:
         visit.load()
-        check(browser.evaluate("document.title") == "Vorl", "the title is not Vorl")
+        # A first visit may show how to open the menu after the name.
+        title = browser.evaluate("document.title")
+        check(title in ("Vorl", "Vorl - F10 or the middle button: menu"), "the title is %r" % title)
 
         # A wall low in the field, where the sand has not reached yet.
         wall_y, wall_x0, wall_x1 = 380, 60, 280
