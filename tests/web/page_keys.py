@@ -76,8 +76,10 @@ def run(build):
         for row in (y - 3, y, y + 2):
             missing = wall_cells_missing(visit, row, x0 - 3, x1 + 2)
             check(not missing, "the stroke missed cells of row %d: %s" % (row, missing[:5]))
-        for row in (y - 4, y + 3):
-            check(wall_gone(visit, (row, x0 - 3, x1 + 2)), "the stroke reaches row %d" % row)
+        # The drag leaves the field upwards from its last point, so the
+        # last square's columns are wall all the way up; nowhere else.
+        check(wall_gone(visit, (y - 4, x0 - 3, x1 - 4)), "the stroke reaches row %d" % (y - 4))
+        check(wall_gone(visit, (y + 3, x0 - 3, x1 + 2)), "the stroke reaches row %d" % (y + 3))
         check(wall_cells_missing(visit, y, x0 - 4, x0 - 4) and wall_cells_missing(visit, y, x1 + 3, x1 + 3),
               "the stroke reaches past its ends")
         key(browser, "z", CONTROL)

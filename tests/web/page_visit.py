@@ -188,8 +188,8 @@ def draw_wall(visit, y, x0, x1):
     px, py = visit.page_point(x0, y)
     b.mouse("mouseMoved", px, py)
     b.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
-    # Slowly, so that the squares join into a closed wall; the last moves
-    # and the release happen outside the canvas, as a drag may.
+    # The last move and the release happen outside the canvas, as a drag
+    # may: the way there, straight up, is wall too.
     for x in range(x0, x1 + 1, 2):
         px, py = visit.page_point(x, y)
         b.mouse("mouseMoved", px, py, button="left", buttons=1)

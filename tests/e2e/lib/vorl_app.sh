@@ -160,14 +160,3 @@ close_and_answer() {
     sleep 0.2
     xdotool key "$1"
 }
-
-# Waits up to $2 tenths of a second (default 50) for the window title to
-# match $1.
-wait_title() {
-    for _ in $(seq "${2:-50}"); do
-        title=$(xdotool getwindowname "$window")
-        [[ $title =~ $1 ]] && return 0
-        sleep 0.1
-    done
-    fail "title \"$title\", wanted $1"
-}
