@@ -14,7 +14,7 @@ vorl_install_packages "testing Vorl" $VORL_BUILD_PACKAGES $VORL_TEST_PACKAGES ||
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 started=$SECONDS
-echo "running every test: 14 minutes measured on two loaded cores where it had run before; logs in build/logs/"
+echo "running every test: about 11 minutes on two quiet cores with the packages there and the compiler cache filled; logs in build/logs/"
 
 # The closing line, after the last stage or the first that failed.
 finish() {
