@@ -39,6 +39,14 @@ void ShowTitleNoteFor(const char *text, uint32_t ms)
     ShowTitle();
 }
 
+void ShowSavedNote(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "saved %.100s", slash && slash[1] ? slash + 1 : path);
+    ShowTitleNote(note);
+}
+
 void ShowFailureNote(const char *what)
 {
     char note[TitleTextSize];

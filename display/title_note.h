@@ -26,6 +26,10 @@ void ShowTitleNote(const char *text);
 // The same for ms milliseconds.
 void ShowTitleNoteFor(const char *text, uint32_t ms);
 
+// Notes "saved NAME" for TitleNoteMs, NAME without its folders: a file
+// the player asked for was written.
+void ShowSavedNote(const char *path);
+
 // Notes "<what>: <reason of errno>" in the title and on standard error:
 // a screenshot or a recording that could not be written.
 void ShowFailureNote(const char *what);

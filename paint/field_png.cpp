@@ -24,8 +24,3 @@ bool WriteFieldPng(FILE *file)
 {
     return WritePng(file, FieldWidth, FieldHeight, 3, FieldRow);
 }
-
-bool WriteFieldPngFile(const char *name)
-{
-    return WritePngFile(name, FieldWidth, FieldHeight, 3, FieldRow);
-}

@@ -11,7 +11,3 @@ bool FieldPicturesAvailable();
 // and closes. False when libpng failed; the caller still checks its own
 // flush and close. Used by the screenshot command.
 bool WriteFieldPng(FILE *file);
-
-// The picture into a file of that name; one that cannot be written whole
-// is removed. Used by vorl-sim --png.
-bool WriteFieldPngFile(const char *name);

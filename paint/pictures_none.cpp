@@ -30,12 +30,6 @@ bool WriteFieldPng(FILE *)
     return false;
 }
 
-bool WriteFieldPngFile(const char *)
-{
-    errno = ENOSYS;
-    return false;
-}
-
 bool BeginFieldGif(FILE *)
 {
     FieldGif = FieldGifRecord();

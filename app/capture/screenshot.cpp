@@ -27,7 +27,5 @@ void TakeScreenshot()
         ShowFailureNote("screenshot failed");
         return;
     }
-    char note[TitleTextSize];
-    snprintf(note, sizeof note, "saved %s", name);
-    ShowTitleNote(note);
+    ShowSavedNote(name);
 }

@@ -10,20 +10,8 @@
 #include "scene/scene_file.h"
 #include "app/cycle/frames.h"
 #include "display/title_note.h"
-#include <cstdio>
-#include <cstring>
 
 PlayRecord Play = {StartSpeed, 0};
-
-// "saved NAME" in the title, as a screenshot says; the file's own name,
-// without its folders.
-static void NoteSceneSaved()
-{
-    const char *slash = strrchr(SceneFileName, '/');
-    char note[TitleTextSize];
-    snprintf(note, sizeof note, "saved %.100s", slash && slash[1] ? slash + 1 : SceneFileName);
-    ShowTitleNote(note);
-}
 
 static int ZoomItems()
 {
@@ -102,7 +90,7 @@ bool RunPlayCommand(int32_t command)
         return true;
     case CmdSaveNow:
         if (SaveSceneTellingPlayer())
-            NoteSceneSaved();
+            ShowSavedNote(SceneFileName);
         return true;
     default:
         return false;

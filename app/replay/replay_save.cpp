@@ -8,6 +8,7 @@
 #include "app/replay/replay_journal.h"
 #include "display/title_note.h"
 #include "display/platform.h"
+#include "paint/picture_file.h"
 
 void SaveReplay()
 {
@@ -21,15 +22,11 @@ void SaveReplay()
         ShowFailureNote("replay not saved");
         return;
     }
-    bool written = WriteJournalReplay(file);
-    bool closed = fclose(file) == 0;
-    if (!written || !closed) {
+    if (!ClosePictureFile(file, WriteJournalReplay(file))) {
         unlink(name);
         ShowFailureNote("replay not saved");
         return;
     }
     SysOfferFile(name);
-    char note[TitleTextSize];
-    snprintf(note, sizeof note, "saved %s", name);
-    ShowTitleNote(note);
+    ShowSavedNote(name);
 }
