@@ -3,6 +3,7 @@
 #include "app/commands/menu_ids.h"
 #include "display/menu.h"
 #include "display/window.h"
+#include "scene/scene_file.h"
 
 // The five groups whose items each select one value of a setting.
 enum MenuGroup { GroupPen, GroupEraser, GroupSpeed, GroupSand1, GroupSand2, GroupCount };
@@ -73,6 +74,15 @@ void MoveSettingMarks(const SettingsRecord &before)
 {
     MarkSettingsOf(before, false);
     MarkSettings(true);
+}
+
+int LoadSceneImageAndMarks(const uint8_t *image, size_t length)
+{
+    SettingsRecord before = Settings;
+    int loaded = LoadSceneImage(image, length);
+    if (loaded == 1)
+        MoveSettingMarks(before);
+    return loaded;
 }
 
 // Moves the group's check mark from the current value to the chosen one.

@@ -2,6 +2,7 @@
 // "Eraser", "Kind of sand1", "Kind of sand2" and "Speed", and "Drawing
 // on". This file alone moves their check marks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "scene/settings.h"
 
@@ -17,6 +18,11 @@ void MarkSettings(bool checked);
 // Moves the check marks from the values of before to the current ones,
 // after a scene (from a file or the undo history) replaced the settings.
 void MoveSettingMarks(const SettingsRecord &before);
+
+// LoadSceneImage with the check marks moved from the settings before to
+// the loaded ones; a refused image changes nothing, marks included.
+// Returns LoadSceneImage's result. Used by undo and by replays.
+int LoadSceneImageAndMarks(const uint8_t *image, size_t length);
 
 // Sets the speed as its menu item would, moving the check mark. Called by
 // Pause and "Step one frame".

@@ -103,10 +103,8 @@ void RecordStrokeUndo()
 static bool RestoreSlot(int slot)
 {
     UndoSlotRecord &s = UndoSlots[slot];
-    SettingsRecord before = Settings;
-    bool loaded = LoadSceneImage(s.image, s.length) == 1;
+    bool loaded = LoadSceneImageAndMarks(s.image, s.length) == 1;
     if (loaded) {
-        MoveSettingMarks(before);
         memcpy(SceneFileName, s.sceneName, strlen(s.sceneName) + 1);
     }
     FreeSlot(slot);

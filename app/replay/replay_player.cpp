@@ -57,13 +57,6 @@ void BeginReplay()
     ReadNextInput();
 }
 
-static void LoadImageAndMarks(const ReplayInput &input)
-{
-    SettingsRecord before = Settings;
-    if (LoadSceneImage(input.image, input.imageLength) == 1)
-        MoveSettingMarks(before);
-}
-
 static void Send(uint32_t message, uint32_t wParam, int32_t lParam)
 {
     SendWindowMessage(message, wParam, lParam);
@@ -92,7 +85,7 @@ static void Handle(const ReplayInput &input)
         // As OnSysCommand's "Clear", with the scene it built then.
         NoteRunningSpeed();
         RecordUndoStep();
-        LoadImageAndMarks(input);
+        LoadSceneImageAndMarks(input.image, input.imageLength);
         PresentFrame();
         JournalClear();
         break;
@@ -100,7 +93,7 @@ static void Handle(const ReplayInput &input)
         // As OnDropFiles once the file loaded; the scene file stays.
         NoteRunningSpeed();
         PrepareUndoStep();
-        LoadImageAndMarks(input);
+        LoadSceneImageAndMarks(input.image, input.imageLength);
         FinishUndoStep(true);
         NoteFieldChanged();
         JournalSceneOpened();

@@ -57,13 +57,6 @@ static bool Within(ByteSource &source, uint32_t value, uint32_t low, uint32_t hi
     return !source.bad;
 }
 
-static void PutBackScene(size_t length)
-{
-    SettingsRecord before = Settings;
-    if (LoadSceneImage(StartImage, length) == 1)
-        MoveSettingMarks(before);
-}
-
 bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
 {
     *frame = GetU32(source);
@@ -89,7 +82,7 @@ bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
     if (source.bad)
         return false;
     if (apply) {
-        PutBackScene(length);
+        LoadSceneImageAndMarks(StartImage, length);
         ResetUndoHistory();
     }
     uint32_t undoCount = GetU8(source);
