@@ -32,7 +32,8 @@ enum WebEventKind {
     WebChar = 7,        // character code 1-255
     WebFocus = 8,       // 1 gained, 0 lost
     WebDrop = 9,        // files the page wrote into its memory folder; their list follows
-    WebDownload = 10    // the page's download button
+    WebDownload = 10,   // the page's download button
+    WebCommand = 11     // a system-menu command from the page's tool strip: its id
 };
 
 // A page event: kind, three numbers, and the buttons and modifiers held
@@ -261,6 +262,13 @@ static void HandleEvent(const WebEventRecord &e)
     case WebDownload:
         OfferDownload();
         break;
+    case WebCommand:
+        // As if chosen from the menu.
+        if (WebMenuHasCommand(e.a)) {
+            WebNoteMenuChoice();
+            PostWindowMessage(WM_SYSCOMMAND, (uint32_t)e.a, 0);
+        }
+        break;
     default:
         break;
     }
@@ -292,6 +300,7 @@ void WebNoteMenuChoice()
 static void Turn(uint32_t ms)
 {
     TellDropOutcome();
+    WebTellMarks();
     if (Web.lookForPictures || FieldGif.open) {
         WebOfferPictures(FieldGif.open);
         Web.lookForPictures = FieldGif.open;
