@@ -33,7 +33,9 @@ build() {
         "$top/build-web/native/share/vorl-icon-png" "$size" "$top/build-web/icon-$size.png"
     done
     # The service worker takes its version from what it keeps.
-    version=$(cd "$top/build-web" && cat index.html vorl_page.css vorl_store.js vorl_page.js vorl.js vorl.wasm \
+    # The page's modules: its vorl_*.js but the worker and the program's library.
+    modules=$(cd "$top/web" && ls vorl_*.js | grep -v -e '^vorl_sw.js$' -e '^vorl_library.js$')
+    version=$(cd "$top/build-web" && cat index.html vorl_page.css $modules vorl.js vorl.wasm \
         manifest.webmanifest icon-192.png icon-512.png | sha256sum | cut -c1-16)
     sed "s/@VORL_WEB_VERSION@/$version/" "$top/web/vorl_sw.js" >"$top/build-web/vorl_sw.js"
 }
@@ -71,6 +73,7 @@ test)
     /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_keys.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_access.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_open.py" "$top/build-web" "$native/vorl-sim"
     /usr/bin/python3 "$top/tests/web/page_offline.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_pictures.py" "$top/build-web" "$native/vorl-sim"

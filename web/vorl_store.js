@@ -4,29 +4,29 @@
 // the player has done something, rather than only on its way out. On the
 // way out it also leaves a copy in the local storage, which the browser
 // writes at once: the next visit takes it when the database's store did
-// not complete.
-'use strict';
+// not complete. The page's program reaches it as window.VorlStore.
+import { page as VorlPage } from './vorl_page.js';
 
-var VorlStore = (function () {
+export const VorlStore = (function () {
   // A save follows the first change by this much; changes that come
   // sooner ride along with it.
-  var CoalesceMs = 200, RetryMs = 50;
+  const CoalesceMs = 200, RetryMs = 50;
   // The copy left on the way out: a line of JSON (path, mode, time), then
   // the file's bytes in base64.
-  var CopyKey = 'vorl-leaving-copy';
+  const CopyKey = 'vorl-leaving-copy';
 
-  var store = {
+  const store = {
     started: 0,     // stores begun
     committed: 0,   // stores whose transaction completed
     failed: 0,      // stores that failed
     lastFailure: ''
   };
-  var timer = null, leaving = false;
-  var copyOf = 0;  // the store whose copy was left, when one was
+  let timer = null, leaving = false;
+  let copyOf = 0;  // the store whose copy was left, when one was
 
   // A line at the foot of the page: a failure, or a note.
   function tell(text, note) {
-    var status = document.getElementById('status');
+    const status = document.getElementById('status');
     if (!status)
       return;
     status.textContent = text;
@@ -80,9 +80,9 @@ var VorlStore = (function () {
   function leaveCopy(path, entry) {
     try {
       // The file system may hold the bytes signed.
-      var bytes = new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength);
-      var text = '';
-      for (var i = 0; i < bytes.length; i += 0x8000)
+      const bytes = new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000)
         text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       localStorage.setItem(CopyKey, JSON.stringify({ path: path, mode: entry.mode, timestamp: +entry.timestamp }) +
         '\n' + btoa(text));
@@ -102,7 +102,7 @@ var VorlStore = (function () {
   // Before the program reads its files: the copy left by the last visit,
   // when there is one, is newer than what the database holds.
   store.takeCopy = function (fs) {
-    var text;
+    let text;
     try {
       text = localStorage.getItem(CopyKey);
     } catch (error) {
@@ -111,11 +111,11 @@ var VorlStore = (function () {
     if (!text)
       return;
     try {
-      var line = text.indexOf('\n'), head = JSON.parse(text.slice(0, line)), data = atob(text.slice(line + 1));
+      const line = text.indexOf('\n'), head = JSON.parse(text.slice(0, line)), data = atob(text.slice(line + 1));
       if (typeof head.path !== 'string' || head.path.indexOf('/vorl/') !== 0 || head.path.indexOf('/..') >= 0)
         throw new Error('a copy outside the storage folder');
-      var bytes = new Uint8Array(data.length);
-      for (var i = 0; i < data.length; i++)
+      const bytes = new Uint8Array(data.length);
+      for (let i = 0; i < data.length; i++)
         bytes[i] = data.charCodeAt(i);
       fs.writeFile(head.path, bytes);
     } catch (error) {
@@ -127,12 +127,12 @@ var VorlStore = (function () {
   // One file's entry into the open database, in a transaction of its own,
   // counted done only when the transaction completes.
   store.put = function (db, storeName, path, entry) {
-    var id = ++store.started;
+    const id = ++store.started;
     if (leaving) {
       leaveCopy(path, entry);
       copyOf = id;
     }
-    var transaction;
+    let transaction;
     try {
       transaction = db.transaction([storeName], 'readwrite');
       transaction.objectStore(storeName).put(entry, path);

@@ -4,33 +4,33 @@
 // at the next visit, dropping the old build's files.
 'use strict';
 
-var Version = '@VORL_WEB_VERSION@';
-var Cache = 'vorl-' + Version;
-var Files = ['./', 'index.html', 'vorl_page.css', 'vorl_store.js', 'vorl_page.js', 'vorl.js', 'vorl.wasm',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const Version = '@VORL_WEB_VERSION@';
+const Cache = 'vorl-' + Version;
+// The page's modules are vorl_*.js (scripts/web.sh versions them all).
+const Modules = ['vorl_main.js', 'vorl_page.js', 'vorl_store.js', 'vorl_field.js', 'vorl_input.js', 'vorl_menu.js',
+  'vorl_dialogs.js', 'vorl_files.js', 'vorl_strip.js'];
+const Files = ['./', 'index.html', 'vorl_page.css', ...Modules, 'vorl.js', 'vorl.wasm', 'manifest.webmanifest',
+  'icon-192.png', 'icon-512.png'];
 
-self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(Cache).then(function (cache) {
-    return cache.addAll(Files.map(function (file) { return new Request(file, { cache: 'reload' }); }));
-  }).then(function () { return self.skipWaiting(); }));
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(Cache)
+    .then((cache) => cache.addAll(Files.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
-self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (name) { return name.indexOf('vorl-') === 0 && name !== Cache; })
-      .map(function (name) { return caches.delete(name); }));
-  }).then(function () { return self.clients.claim(); }));
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name.startsWith('vorl-') && name !== Cache)
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
 });
 
 // The page's own files from the cache (the address with its query left
 // off); anything else from the network.
-self.addEventListener('fetch', function (event) {
-  var request = event.request;
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin)
     return;
-  event.respondWith(caches.open(Cache).then(function (cache) {
-    return cache.match(request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(request);
-    });
-  }));
+  event.respondWith(caches.open(Cache)
+    .then((cache) => cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
 });

@@ -1,7 +1,9 @@
-"""Headless Chromium driven over the DevTools protocol, and a static file
-server on 127.0.0.1 for the page: what the web tests and benchmarks share.
-Runs on Debian's python3 with python3-websocket."""
+"""Headless Chromium driven over the DevTools protocol, a static file
+server on 127.0.0.1 for the page, and a visit to the page in them: what
+the web tests and benchmarks share. Runs on Debian's python3 with
+python3-websocket."""
 
+import contextlib
 import json
 import os
 import shutil
@@ -34,8 +36,10 @@ class Server:
         return "http://127.0.0.1:%d/%s" % (self.port, path)
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
 
 
 class Browser:
@@ -180,3 +184,159 @@ def choose_speed(browser, downs):
         press(browser, "Up", -downs)
     press(browser, "Enter")
     browser.wait_for("!document.querySelector('.vorl-menu')")
+
+
+FIELD_WIDTH, FIELD_HEIGHT = 336, 402
+
+CANVAS_PIXELS = """(() => {
+    const c = document.getElementById('field');
+    return Array.from(c.getContext('2d').getImageData(0, 0, 336, 402).data);
+})()"""
+
+CANVAS_HASH = """(() => {
+    const d = document.getElementById('field').getContext('2d').getImageData(0, 0, 336, 402).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i += 4)
+        h = (Math.imul(h, 31) + d[i] * 65536 + d[i + 1] * 256 + d[i + 2]) >>> 0;
+    return h;
+})()"""
+
+CANVAS_BOX = """(() => {
+    const b = document.getElementById('field').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+})()"""
+
+# The cells of a row, x0 to x1, that do not show the colour of the field's
+# own left wall.
+ROW_NOT_WALL = """((y, x0, x1) => {
+    const c = document.getElementById('field').getContext('2d');
+    const wall = c.getImageData(0, 200, 1, 1).data;
+    const row = c.getImageData(x0, y, x1 - x0 + 1, 1).data;
+    const missing = [];
+    for (let x = x0; x <= x1; x++) {
+        const i = 4 * (x - x0);
+        if (row[i] !== wall[0] || row[i + 1] !== wall[1] || row[i + 2] !== wall[2])
+            missing.push(x);
+    }
+    return missing;
+})(%d, %d, %d)"""
+
+MENU_ITEMS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
+    Array.from(m.querySelectorAll('.item')).map(i =>
+        (i.classList.contains('hot') ? '>' : ' ') + (i.querySelector('.check').textContent ? '*' : ' ') +
+        i.querySelector('.text').textContent))"""
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def check_no_page_errors(browser):
+    errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not errors, "the page threw: %s" % errors[:1])
+
+
+class Visit:
+    def __init__(self, browser, url, server=None):
+        self.browser = browser
+        self.url = url
+        self.server = server
+
+    def load(self):
+        self.browser.navigate(self.url)
+        self.browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0",
+                              what="the first picture")
+
+    def pixels(self):
+        flat = self.browser.evaluate(CANVAS_PIXELS)
+        return [tuple(flat[i:i + 3]) for i in range(0, len(flat), 4)]
+
+    def pixel(self, pixels, x, y):
+        return pixels[y * FIELD_WIDTH + x]
+
+    def canvas_hash(self):
+        return self.browser.evaluate(CANVAS_HASH)
+
+    def page_point(self, x, y):
+        left, top, width, height = self.browser.evaluate(CANVAS_BOX)
+        return left + (x + 0.5) * width / FIELD_WIDTH, top + (y + 0.5) * height / FIELD_HEIGHT
+
+    def menu(self):
+        return self.browser.evaluate(MENU_ITEMS)
+
+    def open_menu(self):
+        press(self.browser, "F10")
+        self.browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu")
+
+    def wait_still(self, what, seconds=1.0):
+        """The canvas stands still for seconds; fails when it moves."""
+        time.sleep(0.3)
+        first = self.canvas_hash()
+        time.sleep(seconds)
+        check(self.canvas_hash() == first, "the canvas moves: " + what)
+
+    def wait_moving(self, what, timeout=15):
+        first = self.canvas_hash()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            time.sleep(0.2)
+            if self.canvas_hash() != first:
+                return
+        fail("the canvas stands still: " + what)
+
+    def drop(self, files):
+        """Drops files (paths) onto the middle of the canvas."""
+        x, y = self.page_point(FIELD_WIDTH // 2, FIELD_HEIGHT // 2)
+        data = {"items": [], "files": files, "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+
+
+def wall_cells_missing(visit, y, x0, x1):
+    return visit.browser.evaluate(ROW_NOT_WALL % (y, x0, x1))
+
+
+def draw_wall(visit, y, x0, x1):
+    b = visit.browser
+    px, py = visit.page_point(x0, y)
+    b.mouse("mouseMoved", px, py)
+    b.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
+    # The last move and the release happen outside the canvas, as a drag
+    # may: the way there, straight up, is wall too.
+    for x in range(x0, x1 + 1, 2):
+        px, py = visit.page_point(x, y)
+        b.mouse("mouseMoved", px, py, button="left", buttons=1)
+    px, py = visit.page_point(x1, y)
+    b.mouse("mouseMoved", px, -5, button="left", buttons=1)
+    b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
+
+
+@contextlib.contextmanager
+def visiting(build, width=800, height=700, load=True):
+    """The page of build served and loaded (unless not load) in a fresh
+    browser of width x height: yields the Visit, then checks that the page
+    threw nothing, and closes the browser and the server."""
+    server = Server(build)
+    browser = Browser(width, height)
+    try:
+        visit = Visit(browser, server.url(), server)
+        if load:
+            visit.load()
+        yield visit
+        check_no_page_errors(browser)
+    finally:
+        browser.close()
+        server.close()
+
+
+def main(run, doc, arguments):
+    """Runs run with the command line's arguments (their count given) as
+    absolute paths, or ends with the usage in doc."""
+    if len(sys.argv) != arguments + 1:
+        sys.exit(doc)
+    run(*(os.path.abspath(a) for a in sys.argv[1:]))

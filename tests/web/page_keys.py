@@ -10,8 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import Visit, check, check_no_page_errors, draw_wall, fail, wall_cells_missing  # noqa: E402
+from cdp import check, choose_speed, draw_wall, fail, main, visiting, wall_cells_missing  # noqa: E402
 
 CONTROL, SHIFT = 2, 8
 
@@ -40,11 +39,8 @@ def wall_gone(visit, wall):
 
 
 def run(build):
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
-        visit.load()
+    with visiting(build) as visit:
+        browser = visit.browser
         choose_speed(browser, 0)
         visit.wait_still("at Stop")
 
@@ -103,14 +99,8 @@ def run(build):
                 fail("Ctrl+S did not save the scene")
             time.sleep(0.1)
 
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page keys: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

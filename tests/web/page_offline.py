@@ -11,8 +11,7 @@ import sys
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server  # noqa: E402
-from page_visit import Visit, check, check_no_page_errors  # noqa: E402
+from cdp import check, main, visiting  # noqa: E402
 
 MANIFEST = """fetch('manifest.webmanifest').then(r => r.json()).then(m => Promise.all(m.icons.map(icon =>
     new Promise(done => {
@@ -29,10 +28,8 @@ FOCUSED = """(() => {
 
 
 def run(build):
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
+    with visiting(build, load=False) as visit:
+        browser, server = visit.browser, visit.server
         request = urllib.request.Request(server.url("vorl.wasm"), headers={"Accept-Encoding": "gzip"})
         with urllib.request.urlopen(request) as reply:
             check(reply.headers.get("Content-Encoding") == "gzip", "vorl.wasm is not served with gzip")
@@ -45,32 +42,25 @@ def run(build):
         check(sorted(map(tuple, manifest["icons"])) == [("192x192", 192, 192), ("512x512", 512, 512)],
               "the manifest's icons: %s" % manifest["icons"])
 
-        # Tab reaches each button, which then shows its focus.
+        # Tab reaches each of the strip's controls in turn, which then
+        # shows its focus.
+        controls = browser.evaluate("Array.from(document.querySelectorAll('#strip button')).map(b => b.id)")
+        check(len(controls) >= 12, "the strip holds %s" % controls)
         seen = []
-        for _ in range(4):
+        for _ in controls:
             browser.key("Tab", "Tab", 9)
             name, outline, width = browser.evaluate(FOCUSED)
             check(outline != "none" and width >= 2, "%s shows no focus" % name)
             seen.append(name)
-        check(seen == ["menu-button", "eraser-button", "open-button", "download-button"],
-              "Tab reaches %s" % seen)
+        check(seen == controls, "Tab reaches %s" % seen)
 
         browser.wait_for("!!navigator.serviceWorker.controller", timeout=30, what="the service worker")
         server.close()
-        server = None
         visit.load()
         check(browser.evaluate("document.title") == "Vorl", "the page offline is not Vorl")
         visit.wait_moving("offline")
-
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        if server:
-            server.close()
     print("web page offline: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

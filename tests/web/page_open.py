@@ -11,8 +11,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import Visit, check, check_no_page_errors, read_png_rgb  # noqa: E402
+from cdp import check, choose_speed, main, visiting  # noqa: E402
+from page_visit import read_png_rgb  # noqa: E402
 
 STATUS = "document.getElementById('status').textContent"
 
@@ -35,11 +35,8 @@ def run(build, native_sim):
     with open(junk, "wb") as f:
         f.write(b"not a scene at all\n" * 20)
 
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
-        visit.load()
+    with visiting(build) as visit:
+        browser = visit.browser
         choose_speed(browser, 0)
         check(browser.evaluate("!!document.getElementById('open-button').offsetWidth"), "no Open button shows")
 
@@ -61,14 +58,8 @@ def run(build, native_sim):
             time.sleep(0.5)
             check(visit.pixels() == expected, "a refused %s changed the picture" % how)
 
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page open: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    run(*(os.path.abspath(a) for a in sys.argv[1:]))
+    main(run, __doc__, 2)

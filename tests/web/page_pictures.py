@@ -14,9 +14,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server  # noqa: E402
+from cdp import check, fail, main, visiting  # noqa: E402
 from page_open import open_files  # noqa: E402
-from page_visit import Visit, check, check_no_page_errors, fail, read_png_rgb  # noqa: E402
+from page_visit import read_png_rgb  # noqa: E402
 
 SHIFT = 8
 
@@ -45,11 +45,8 @@ def run(build, native_sim):
     downloads = os.path.join(work, "downloads")
     os.mkdir(downloads)
 
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
-        visit.load()
+    with visiting(build) as visit:
+        browser = visit.browser
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         open_files(browser, [scene])
         deadline = time.time() + 10
@@ -73,14 +70,8 @@ def run(build, native_sim):
         check(browser.evaluate("VorlPage.fs.readdir('.').filter(n => /^vorl-/.test(n)).length") == 0,
               "the pictures stay in the page's folder")
 
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page pictures: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    run(*(os.path.abspath(a) for a in sys.argv[1:]))
+    main(run, __doc__, 2)

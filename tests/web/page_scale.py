@@ -10,9 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed, press  # noqa: E402
-from page_visit import (CANVAS_BOX, FIELD_HEIGHT, FIELD_WIDTH, Visit, check,  # noqa: E402
-                        check_no_page_errors)
+from cdp import CANVAS_BOX, FIELD_HEIGHT, FIELD_WIDTH, check, choose_speed, main, press, visiting  # noqa: E402
 
 # Cells whose colour differs between two pictures of the canvas, taken by
 # snapshot() into window.vorlBefore.
@@ -84,11 +82,9 @@ def zoom_items(browser):
 
 
 def run(build):
-    server = Server(build)
     # An odd window: the field's scale and place are fractions.
-    browser = Browser(1011, 777)
-    visit = Visit(browser, server.url())
-    try:
+    with visiting(build, 1011, 777, load=False) as visit:
+        browser = visit.browser
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=2)
         visit.load()
         choose_speed(browser, 0)
@@ -121,15 +117,8 @@ def run(build):
         press(browser, "Enter")
         browser.wait_for("!document.querySelector('.vorl-menu')")
         check(browser.evaluate(CANVAS_BOX)[2] == width, "Fit does not come back")
-
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page scale: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

@@ -1,7 +1,8 @@
-"""The picture of the page for the README: sand pouring onto a few walls,
-with the menu open at its Speed submenu.
+"""The pictures of the page for the README: sand pouring onto a few walls,
+in a desktop browser with the menu open at its Speed submenu, or on a
+phone held upright or on its side with the tool strip.
 
-usage: /usr/bin/python3 page_screenshot.py BUILD_WEB_FOLDER OUTPUT.png"""
+usage: /usr/bin/python3 page_screenshot.py BUILD_WEB_FOLDER OUTPUT.png [portrait | landscape]"""
 
 import os
 import sys
@@ -11,8 +12,10 @@ import time
 # copies (__pycache__) in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, press  # noqa: E402
-from page_visit import Visit  # noqa: E402
+from cdp import press, visiting  # noqa: E402
+
+# A phone's screen in CSS pixels, held each way.
+PHONES = {"portrait": (390, 844), "landscape": (844, 390)}
 
 
 def stroke(visit, points):
@@ -28,28 +31,28 @@ def stroke(visit, points):
     b.mouse("mouseReleased", x, y, button="left", buttons=0, count=1)
 
 
-def main(build, output):
-    server = Server(build)
-    browser = Browser(width=760, height=1030)
-    try:
-        visit = Visit(browser, server.url())
+def main(build, output, phone=None):
+    with visiting(build, width=760, height=1030, load=False) as visit:
+        browser = visit.browser
+        if phone:
+            width, height = PHONES[phone]
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2,
+                         mobile=True)
         visit.load()
         stroke(visit, [(40, 180), (150, 230)])
         stroke(visit, [(300, 250), (190, 300)])
         stroke(visit, [(60, 360), (170, 330), (280, 370)])
         time.sleep(25)
-        press(browser, "F10")
-        browser.wait_for("!!document.querySelector('.vorl-menu')")
-        press(browser, "Down", 9)
-        press(browser, "Right")
-        time.sleep(0.3)
+        if not phone:
+            press(browser, "F10")
+            browser.wait_for("!!document.querySelector('.vorl-menu')")
+            press(browser, "Down", 9)
+            press(browser, "Right")
+            time.sleep(0.3)
         browser.screenshot(output)
-    finally:
-        browser.close()
-        server.close()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or sys.argv[3:] and sys.argv[3] not in PHONES:
         sys.exit(__doc__)
-    main(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    main(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:])

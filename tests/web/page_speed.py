@@ -14,8 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server  # noqa: E402
-from page_visit import Visit, check  # noqa: E402
+from cdp import check, main, visiting  # noqa: E402
 
 LONG_TASK_MS = 50
 SECONDS = 3
@@ -42,12 +41,9 @@ def main_thread_tasks(browser, seconds):
 
 
 def run(build):
-    server = Server(build)
-    browser = Browser(1280, 800)
-    visit = Visit(browser, server.url())
-    try:
-        # A first visit starts at "No wait".
-        visit.load()
+    # A first visit starts at "No wait".
+    with visiting(build, 1280, 800) as visit:
+        browser = visit.browser
         time.sleep(1)
         presents, paints = browser.evaluate("[VorlPage.presents, VorlPage.paints]")
         tasks = main_thread_tasks(browser, SECONDS)
@@ -61,13 +57,8 @@ def run(build):
         print("No wait: %d tasks in %d s, the longest %.1f ms of processor time (%.0f ms on the clock); "
               "%.0f canvas updates a second"
               % (len(tasks), SECONDS, longest, max(clock for clock, _ in tasks), (paints2 - paints) / SECONDS))
-    finally:
-        browser.close()
-        server.close()
     print("web page speed: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

@@ -9,8 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import Visit, check, check_no_page_errors, draw_wall, wall_cells_missing  # noqa: E402
+from cdp import check, choose_speed, draw_wall, main, visiting, wall_cells_missing  # noqa: E402
 
 RELOADS = (
     ("Page.reload", lambda b, url: b.call("Page.reload")),
@@ -20,11 +19,8 @@ RELOADS = (
 
 
 def run(build):
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
-        visit.load()
+    with visiting(build) as visit:
+        browser = visit.browser
         choose_speed(browser, 0)
         walls = []
         for i in range(9):
@@ -34,7 +30,7 @@ def run(build):
             walls.append((y, x0 + 1, x1 - 1))
             name, reload = RELOADS[i % len(RELOADS)]
             browser.evaluate("window.VorlPage && (VorlPage.paints = 0)")
-            reload(browser, server.url())
+            reload(browser, visit.url)
             time.sleep(0.2)
             browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0",
                              what="the page after " + name)
@@ -51,14 +47,8 @@ def run(build):
         draw_wall(visit, 380, 40, 90)
         browser.wait_for("document.getElementById('status').textContent.indexOf('could not be stored') >= 0",
                          what="the failed store to be told")
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page store: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

@@ -1,7 +1,11 @@
-"""The page on a phone, in headless Chromium with touch: one finger draws,
-the Eraser toggle makes it erase, a pinch neither zooms the page nor draws
-with its second finger; on a landscape phone every menu item is reached by
-taps, a submenu's item chosen so.
+"""The page on a phone, in headless Chromium with touch: in portrait the
+field and the tool strip fill the screen with no empty band and no label
+over one line; one finger draws, and the strip's Undo takes the stroke
+back; the Eraser toggle makes the finger erase; the pen's sizes and Pause
+show what the program took; a pinch draws nothing, whenever its second
+finger lands; the line that says how to play goes after the first stroke
+and stays gone. On a landscape phone the strip stands beside the field,
+and every menu item is reached by taps, a submenu's item chosen so.
 
 usage: /usr/bin/python3 page_touch.py BUILD_WEB_FOLDER"""
 
@@ -10,8 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, choose_speed  # noqa: E402
-from page_visit import MENU_ITEMS, Visit, check, check_no_page_errors, wall_cells_missing  # noqa: E402
+from cdp import MENU_ITEMS, check, choose_speed, main, visiting, wall_cells_missing  # noqa: E402
 
 ELEMENT_BOX = """((selector) => {
     const b = document.querySelector(selector).getBoundingClientRect();
@@ -79,24 +82,121 @@ def tap_menu_item(browser, level, text):
     check(False, "the menu item %r cannot be brought into view" % text)
 
 
+# The largest empty band across the screen, down and across: the parts
+# of the screen no visible element of the page covers (the field with its
+# frame, the hint line, the strip's controls).
+LARGEST_BANDS = """(() => {
+    const boxes = [];
+    const field = document.getElementById('field').getBoundingClientRect(), edge = 3;
+    boxes.push([field.left - edge, field.top - edge, field.right + edge, field.bottom + edge]);
+    for (const e of document.querySelectorAll('#hint, #strip button')) {
+        const b = e.getBoundingClientRect();
+        if (b.width && b.height)
+            boxes.push([b.left, b.top, b.right, b.bottom]);
+    }
+    const largest = (low, high, end) => {
+        const spans = boxes.map(b => [b[low], b[high]]).sort((p, q) => p[0] - q[0]);
+        let reached = 0, gap = 0;
+        for (const [from, to] of spans) {
+            gap = Math.max(gap, from - reached);
+            reached = Math.max(reached, to);
+        }
+        return Math.max(gap, end - reached);
+    };
+    return [largest(1, 3, innerHeight), largest(0, 2, innerWidth)];
+})()"""
+
+# The strip's controls whose label takes more than one line or reaches
+# out of its control, and those smaller than a finger (44 CSS px).
+CONTROLS_AMISS = """(() => {
+    const amiss = [];
+    for (const button of document.querySelectorAll('#strip button')) {
+        const b = button.getBoundingClientRect(), label = button.querySelector('.label');
+        const l = label.getBoundingClientRect(), line = parseFloat(getComputedStyle(label).lineHeight);
+        if (l.height > 1.5 * line || l.left < b.left || l.right > b.right)
+            amiss.push(button.id + ' label ' + l.width + 'x' + l.height);
+        if (b.width < 44 || b.height < 44)
+            amiss.push(button.id + ' ' + b.width + 'x' + b.height);
+    }
+    return amiss;
+})()"""
+
+# The cells showing the colour of the field's own left wall.
+WALL_CELLS = """(() => {
+    const d = document.getElementById('field').getContext('2d').getImageData(0, 0, 336, 402).data;
+    const w = d.slice(4 * 336 * 200, 4 * 336 * 200 + 3);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+        if (d[i] === w[0] && d[i + 1] === w[1] && d[i + 2] === w[2])
+            n++;
+    return n;
+})()"""
+
+HINT_SHOWN = "getComputedStyle(document.getElementById('hint')).visibility === 'visible'"
+
+
+def settle(browser, what):
+    browser.wait_for("VorlPage.queue.length === 0", what=what)
+    time.sleep(0.3)
+
+
+def pinch(visit, first_moves):
+    """A pinch on empty rows: the first finger lands, moves first_moves
+    steps along its row (held as long as the page takes it as a stroke
+    when there are any), then the second finger lands and both spread."""
+    b = visit.browser
+    y0, y1 = 360, 385
+    at = visit.page_point(40, y0)
+    touch(b, "touchStart", [(0, at)])
+    for i in range(first_moves):
+        at = visit.page_point(40 + 2 * i, y0)
+        touch(b, "touchMove", [(0, at)])
+    if first_moves:
+        b.wait_for("VorlPage.touch.phase === 'drawing' && VorlPage.queue.length === 0",
+                   what="the first finger to draw")
+        time.sleep(0.2)
+        check(wall_cells_missing(visit, y0, 40, 40) == [], "the first finger did not draw before the pinch")
+    touch(b, "touchStart", [(0, at), (1, visit.page_point(120, y1))])
+    for x in range(120, 300, 10):
+        touch(b, "touchMove", [(0, at), (1, visit.page_point(x, y1))])
+    touch(b, "touchEnd", [(0, at)])
+    touch(b, "touchEnd", [])
+    settle(b, "the pinch to be taken")
+
+
 def run(build):
-    server = Server(build)
-    browser = Browser()
-    visit = Visit(browser, server.url())
-    try:
+    with visiting(build, load=False) as visit:
+        browser = visit.browser
         phone(browser, 390, 844)
         visit.load()
         choose_speed(browser, 0)
 
-        # One finger draws a wall, every cell of it.
+        # Portrait: the field and the strip fill the screen.
+        down, across = browser.evaluate(LARGEST_BANDS)
+        check(down <= 24 and across <= 24, "an empty band of %g px down, %g px across" % (down, across))
+        amiss = browser.evaluate(CONTROLS_AMISS)
+        check(not amiss, "strip controls amiss: %s" % amiss)
+        left, top, width, height = browser.evaluate(ELEMENT_BOX % "#field")
+        check(width * height >= 0.5 * 390 * 844, "the field takes %.0f%% of the screen"
+              % (100 * width * height / (390 * 844)))
+        check(browser.evaluate(HINT_SHOWN), "a first visit does not say how to play")
+
+        # One finger draws a wall, every cell of it; Undo on the strip
+        # takes it back.
         y, x0, x1 = 300, 60, 250
+        walls = browser.evaluate(WALL_CELLS)
         swipe(visit, y, x0, x1)
         missing = wall_cells_missing(visit, y, x0, x1)
         check(not missing, "a finger's stroke left cells undrawn: %s" % missing[:5])
+        check(not browser.evaluate(HINT_SHOWN), "the hint stays after the first stroke")
+        tap(browser, "#undo-button")
+        settle(browser, "Undo to be taken")
+        check(browser.evaluate(WALL_CELLS) == walls, "Undo on the strip did not take the stroke back")
+        tap(browser, "#redo-button")
+        settle(browser, "Redo to be taken")
+        check(not wall_cells_missing(visit, y, x0, x1), "Redo on the strip did not put the stroke back")
 
-        # The Eraser toggle, big enough for a finger; on, the finger erases.
-        left, top, width, height = browser.evaluate(ELEMENT_BOX % "#eraser-button")
-        check(width >= 44 and height >= 44, "the Eraser toggle is %gx%g CSS px" % (width, height))
+        # The Eraser toggle; on, the finger erases.
         check("Eraser" in browser.evaluate("document.getElementById('eraser-button').textContent"),
               "the toggle does not say Eraser")
         tap(browser, "#eraser-button")
@@ -109,25 +209,41 @@ def run(build):
         browser.wait_for("document.getElementById('eraser-button').getAttribute('aria-pressed') === 'false'",
                          what="the Eraser toggle to be off")
 
-        # A pinch: the first finger holds still, the second moves along an
-        # empty row. The page keeps its scale and the second draws nothing.
-        hold = visit.page_point(30, 360)
-        row = 380
-        touch(browser, "touchStart", [(0, hold)])
-        touch(browser, "touchStart", [(0, hold), (1, visit.page_point(120, row))])
-        for x in range(120, 300, 10):
-            touch(browser, "touchMove", [(0, hold), (1, visit.page_point(x, row))])
-        touch(browser, "touchEnd", [(0, hold)])
-        touch(browser, "touchEnd", [])
-        browser.wait_for("VorlPage.queue.length === 0", what="the pinch to be taken")
-        time.sleep(0.3)
-        check(browser.evaluate("visualViewport.scale") == 1, "a pinch zoomed the page")
-        check(len(wall_cells_missing(visit, row, 120, 300)) == 181, "the second finger drew")
+        # The strip shows what the program took: the pen's size, and
+        # paused or playing.
+        tap(browser, "#pen-thick")
+        browser.wait_for("document.getElementById('pen-thick').getAttribute('aria-checked') === 'true' &&"
+                         " document.getElementById('pen-normal').getAttribute('aria-checked') === 'false'",
+                         what="Thick to be the pen")
+        tap(browser, "#pen-normal")
+        browser.wait_for("document.getElementById('pen-normal').getAttribute('aria-checked') === 'true'",
+                         what="Normal to be the pen")
+        check(browser.evaluate("document.querySelector('#pause-button .label').textContent") == "Play",
+              "at Stop the Pause control does not offer Play")
 
-        # A landscape phone: the menu by taps, an item far down, and one of
-        # a submenu's, which is then chosen.
+        # A pinch draws nothing: neither when both fingers land together,
+        # nor when the first has drawn a while before the second lands;
+        # nor does it zoom the page.
+        for first_moves in (0, 30):
+            walls = browser.evaluate(WALL_CELLS)
+            pinch(visit, first_moves)
+            check(browser.evaluate("visualViewport.scale") == 1, "a pinch zoomed the page")
+            check(browser.evaluate(WALL_CELLS) == walls, "a pinch (the first finger %d moves ahead) changed "
+                  "%d wall cells" % (first_moves, browser.evaluate(WALL_CELLS) - walls))
+
+        # A later visit does not say how to play again.
+        visit.load()
+        check(not browser.evaluate(HINT_SHOWN), "a later visit says how to play again")
+
+        # A landscape phone: the strip beside the field; the menu by taps,
+        # an item far down, and one of a submenu's, which is then chosen.
         phone(browser, 844, 390)
         time.sleep(0.3)
+        field_left = browser.evaluate(ELEMENT_BOX % "#field")[0]
+        strip_left, _, strip_width, _ = browser.evaluate(ELEMENT_BOX % "#strip")
+        check(strip_left + strip_width <= field_left, "the strip is not beside the field")
+        check(not browser.evaluate(CONTROLS_AMISS), "landscape strip controls amiss: %s"
+              % browser.evaluate(CONTROLS_AMISS))
         tap(browser, "#menu-button")
         browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu from a tap")
         tap_menu_item(browser, 0, "Record GIF")
@@ -144,15 +260,8 @@ def run(build):
         browser.wait_for("document.querySelectorAll('.vorl-menu').length === 2", what="the Speed submenu")
         speeds = browser.evaluate(MENU_ITEMS)[1]
         check([i[2:] for i in speeds if i[1] == "*"] == ["Slow"], "Slow was not chosen by taps: %s" % speeds)
-
-        check_no_page_errors(browser)
-    finally:
-        browser.close()
-        server.close()
     print("web page touch: ok")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    run(os.path.abspath(sys.argv[1]))
+    main(run, __doc__, 1)

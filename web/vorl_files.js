@@ -1,0 +1,130 @@
+// Files in and out of the page: dropped or opened files handed to the
+// program, what became of them, the downloads it offers (the scene, the
+// pictures, the replay), and sharing a session.
+import { page, Kind, post } from './vorl_page.js';
+import { VorlStore } from './vorl_store.js';
+
+// Files a fresh scene reads: dropped, they are stored for "Clear".
+const SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
+// The program's "Save replay" command, as its menu numbers it.
+const SaveReplayId = 87;
+
+let dropCount = 0;
+
+page.syncStorage = () => new Promise((resolve) => {
+  if (!page.fs)
+    return resolve();
+  page.fs.syncfs(false, (error) => {
+    if (error)
+      console.error('vorl: the files could not be stored', error);
+    resolve();
+  });
+});
+
+// A name the file system can hold in one folder: no slashes, no line
+// breaks (the drop list is one name a line).
+function safeName(name) {
+  const clean = String(name).replace(/[\/\\\x00-\x1f\x7f]/g, '_');
+  return clean === '' || clean === '.' || clean === '..' ? 'dropped' : clean;
+}
+
+// Each drop gets a folder of its own, so that a file dropped twice never
+// lands on the one the program has just saved into.
+function takeDroppedFiles(files) {
+  dropCount++;
+  const folder = '/dropped/' + dropCount;
+  const reads = Array.from(files, (file) =>
+    file.arrayBuffer().then((bytes) => ({ name: safeName(file.name), bytes: new Uint8Array(bytes) })));
+  Promise.all(reads).then((read) => {
+    const list = [], kept = [];
+    read.forEach((file) => {
+      if (SceneInputs.includes(file.name)) {
+        page.fs.writeFile(file.name, file.bytes);
+        kept.push(file.name);
+        return;
+      }
+      page.fs.mkdirTree(folder);
+      page.fs.writeFile(folder + '/' + file.name, file.bytes);
+      list.push(folder + '/' + file.name);
+    });
+    if (kept.length) {
+      page.syncStorage();
+      VorlStore.tell(kept.join(', ') + ' kept for the next fresh scene ("Clear").', true);
+    }
+    if (list.length) {
+      page.dropLists.push(list.join('\n'));
+      post(Kind.Drop);
+    }
+  }, (error) => {
+    console.error('vorl: a dropped file could not be read', error);
+    VorlStore.tell('The file could not be read: ' + error.message);
+  });
+}
+
+// A file to open, dropped or chosen with "Open…": the program takes it
+// only when it could take a drop.
+export function openFiles(files) {
+  if (!files || !files.length || page.closed)
+    return;
+  if (!page.acceptDrops) {
+    VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+    return;
+  }
+  takeDroppedFiles(files);
+}
+
+// What became of a dropped or opened scene file (loaded 1, refused 0,
+// or -1: not taken at all).
+page.tellDrop = (path, loaded, reason) => {
+  const name = path.slice(path.lastIndexOf('/') + 1);
+  if (loaded > 0)
+    VorlStore.tell('');
+  else if (loaded === 0)
+    VorlStore.tell('"' + name + '" was not opened' + (reason ? ' (' + reason + ')' : '') +
+      ': the scene is as it was.');
+  else
+    VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
+};
+
+page.offerDownload = (path, name) => {
+  const bytes = page.fs.readFile(path);
+  page.fs.unlink(path);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+};
+
+// Sharing the session so far: by a link once the page can make one
+// (window.VorlShare), until then as the replay file.
+export function share() {
+  if (window.VorlShare && window.VorlShare.make)
+    window.VorlShare.make();
+  else
+    post(Kind.Command, SaveReplayId);
+}
+
+function onDrop(event) {
+  event.preventDefault();
+  if (event.dataTransfer)
+    openFiles(event.dataTransfer.files);
+}
+
+function onDragOver(event) {
+  event.preventDefault();
+  if (event.dataTransfer)
+    event.dataTransfer.dropEffect = page.acceptDrops ? 'copy' : 'none';
+}
+
+export function startFiles() {
+  document.addEventListener('dragover', onDragOver);
+  document.addEventListener('drop', onDrop);
+  const input = document.getElementById('open-input');
+  input.addEventListener('change', () => {
+    openFiles(input.files);
+    input.value = '';
+  });
+}
