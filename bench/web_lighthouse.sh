@@ -35,6 +35,7 @@ for form in desktop mobile; do
         console.log(process.argv[2].padEnd(8), "performance", score("performance"), " accessibility",
             score("accessibility"), " best practices", score("best-practices"), " SEO", score("seo"),
             " TBT", a["total-blocking-time"].displayValue, " LCP", a["largest-contentful-paint"].displayValue,
+            " CLS", a["cumulative-layout-shift"].displayValue,
             failed.length ? " failed: " + failed.join(", ") : "");
     ' "$report" "$form"
     rm -f "$report"

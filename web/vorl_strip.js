@@ -13,6 +13,7 @@ const SpeedNames = ['Stop', 'Slow', 'Normal', 'Fast', 'No wait'];
 // Keys a replay is watched with: Space pauses, Right and Left play
 // faster and slower, End runs to the end, Escape stops watching.
 const ReplayKeys = { pause: 0x20, faster: 0x27, slower: 0x25, end: 0x23, stop: 0x1B };
+// Set by the first stroke; index.html reads it before the layout.
 const HintKey = 'vorl-hint-seen';
 
 const $ = (id) => document.getElementById(id);
@@ -46,7 +47,6 @@ function showMarks() {
     return;
   const speed = speedNow(), paused = speed === 0;
   const pause = $('pause-button');
-  pause.querySelector('.face').textContent = paused ? '\u25B6' : '\u23F8';
   pause.querySelector('.label').textContent = paused ? 'Play' : 'Pause';
   pause.classList.toggle('on', paused);
   document.querySelectorAll('#pen-sizes [role=radio]').forEach((button, i) => {
@@ -63,17 +63,9 @@ function nextSpeed() {
   return speed <= 0 || speed >= SpeedNames.length - 1 ? 1 : speed + 1;
 }
 
-function hintSeen() {
-  try {
-    return !!localStorage.getItem(HintKey);
-  } catch (error) {
-    return false;
-  }
-}
-
 // The line goes after the first stroke, and stays gone on later visits.
 function hideHint() {
-  $('hint').classList.add('seen');
+  document.documentElement.classList.add('hint-seen');
   try {
     localStorage.setItem(HintKey, '1');
   } catch (error) {
@@ -115,8 +107,6 @@ export function startStrip() {
   });
   onMarks(showMarks);
   showMarks();
-  if (hintSeen())
-    $('hint').classList.add('seen');
-  else
+  if (!document.documentElement.classList.contains('hint-seen'))
     onStroke(hideHint);
 }

@@ -91,7 +91,7 @@ LARGEST_BANDS = """(() => {
     boxes.push([field.left - edge, field.top - edge, field.right + edge, field.bottom + edge]);
     for (const e of document.querySelectorAll('#hint, #strip button')) {
         const b = e.getBoundingClientRect();
-        if (b.width && b.height)
+        if (b.width && b.height && getComputedStyle(e).visibility === 'visible')
             boxes.push([b.left, b.top, b.right, b.bottom]);
     }
     const largest = (low, high, end) => {
@@ -132,7 +132,7 @@ WALL_CELLS = """(() => {
     return n;
 })()"""
 
-HINT_SHOWN = "getComputedStyle(document.getElementById('hint')).visibility === 'visible'"
+HINT_SHOWN = "document.getElementById('hint').getClientRects().length > 0"
 
 
 def settle(browser, what):
@@ -171,9 +171,17 @@ def run(build):
         visit.load()
         choose_speed(browser, 0)
 
-        # Portrait: the field and the strip fill the screen.
-        down, across = browser.evaluate(LARGEST_BANDS)
-        check(down <= 24 and across <= 24, "an empty band of %g px down, %g px across" % (down, across))
+        # Portrait: the field and the strip fill the screen, with the hint
+        # line and without it.
+        for visit_ in ("a first visit", "a later visit"):
+            down, across = browser.evaluate(LARGEST_BANDS)
+            check(down <= 24 and across <= 24, "on %s an empty band of %g px down, %g px across"
+                  % (visit_, down, across))
+            if visit_ == "a first visit":
+                browser.evaluate("localStorage.setItem('vorl-hint-seen', '1')")
+                visit.load()
+        browser.evaluate("localStorage.removeItem('vorl-hint-seen')")
+        visit.load()
         amiss = browser.evaluate(CONTROLS_AMISS)
         check(not amiss, "strip controls amiss: %s" % amiss)
         left, top, width, height = browser.evaluate(ELEMENT_BOX % "#field")
