@@ -6,7 +6,8 @@
 void WebNoteMenuChoice();
 
 // Tells the page the ids of the system menu's checked items when they
-// changed since it was last told: its tool strip shows the settings.
+// changed since it was last told: its tool strip shows the settings
+// (web_marks.cpp, as the next).
 void WebTellMarks();
 
 // True for a command of the system menu the page may give as a choice

@@ -1,8 +1,9 @@
 // The web backend: the page in a browser tab, its input, the clock, the
-// waits and the storage. With web_present.cpp and
-// web_menu.cpp the only code that includes emscripten. The page's
-// own script (web/vorl_page.js) keeps the canvas, the menu, the dialog and
-// the queue of input; the small JavaScript functions here reach it.
+// waits and the storage. With web_present.cpp, web_menu.cpp and
+// web_marks.cpp the only code that includes emscripten. The page's own
+// modules (web/vorl_*.js, reached as VorlPage) keep the canvas, the menu,
+// the dialog, the tool strip and the queue of input; the small JavaScript
+// functions here reach them.
 //
 // The program's cycle blocks, as it does in the window; each wait here
 // returns to the browser (asyncify) and resumes on a fresh task, so the
