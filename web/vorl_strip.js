@@ -79,6 +79,20 @@ page.setReplayPlaying = (playing) => {
   $('replay-controls').hidden = !playing;
 };
 
+// The pen's sizes are a group of radio buttons: the arrows choose the
+// next or the one before, and the keys stay with the group.
+function onPenKey(event) {
+  const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+  if (!step || busy())
+    return;
+  event.preventDefault();
+  event.stopPropagation();
+  const buttons = Array.from(document.querySelectorAll('#pen-sizes [role=radio]'));
+  const next = (buttons.indexOf(document.activeElement) + step + buttons.length) % buttons.length;
+  buttons[next].focus();
+  post(Kind.Command, PenBaseId + next);
+}
+
 export function startStrip() {
   onClick('undo-button', () => post(Kind.Command, UndoId));
   onClick('redo-button', () => post(Kind.Command, RedoId));
@@ -87,6 +101,7 @@ export function startStrip() {
   document.querySelectorAll('#pen-sizes [role=radio]').forEach((button, i) => {
     onClick(button.id, () => post(Kind.Command, PenBaseId + i));
   });
+  $('pen-sizes').addEventListener('keydown', onPenKey);
   onClick('eraser-button', (event) => {
     page.eraser = !page.eraser;
     event.currentTarget.setAttribute('aria-pressed', page.eraser ? 'true' : 'false');

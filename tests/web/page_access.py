@@ -1,7 +1,8 @@
 """The page by the keyboard and for assistive technology: the canvas has a
 name; the menu's rows are items with roles, reached by the arrows with the
 focus on the highlighted row, their aria-checked following the program's
-marks; the About box is a named modal dialog that keeps the focus, closes
+marks; the pen's sizes are radio buttons the arrows choose among; the
+About box is a named modal dialog that keeps the focus, closes
 on Escape and gives the focus back; while a replay plays, the watching
 controls show and post the watching keys.
 
@@ -106,6 +107,15 @@ def run(build):
         press(browser, "Escape")
         browser.wait_for("!document.querySelector('.vorl-dialog')", what="Escape to close the About box")
         check(browser.evaluate(ACTIVE) == "menu-button", "the focus did not come back after the About box")
+
+        # The pen's sizes by the arrows, as a group of radio buttons.
+        browser.evaluate("document.getElementById('pen-normal').focus()")
+        press(browser, "Right")
+        browser.wait_for("document.getElementById('pen-thick').getAttribute('aria-checked') === 'true' &&"
+                         " document.activeElement.id === 'pen-thick'", what="Right to choose Thick")
+        press(browser, "Right")
+        browser.wait_for("document.getElementById('pen-thin').getAttribute('aria-checked') === 'true'",
+                         what="Right to go round to Thin")
 
         # While a replay plays, its controls show, each as big as a
         # finger, and post the watching keys.

@@ -104,7 +104,9 @@ def run(build):
                     time.sleep(0.1)
 
         # The Zoom submenu: "Fit" checked, then the whole sizes that fit,
-        # 1x (336 x 402) but not 2x here.
+        # 1x (336 x 402) but not 2x here. Fit's size as it now stands: the
+        # line that says how to play went with the first press.
+        width = browser.evaluate(CANVAS_BOX)[2]
         items = zoom_items(browser)
         check(items == ["*Fit", " 1x"], "the Zoom submenu offers %s" % items)
         press(browser, "Down")
