@@ -184,6 +184,50 @@ for args in "" "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "-
     grep -q "^usage: vorl-sim" err.txt || fail "usage: $args: no usage line"
 done
 [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
+# Numbers are plain decimal digits, and every option is given once: one
+# case a line, the arguments split at "|" (so that a value may hold a
+# blank or be empty).
+while IFS= read -r line; do
+    IFS='|' read -r -a args <<<"$line"
+    [ "${line: -1}" = "|" ] && args+=("")
+    expect_exit 2 "usage: [$line]" "$sim" "${args[@]}"
+    grep -q "^usage: vorl-sim" err.txt || fail "usage: [$line]: no usage line"
+done <<'CASES'
+--frames| 5
+--frames|5 
+--frames|
+--frames|+5
+--frames|05
+--frames|0x10
+--sand1|-0
+--speed|2.0
+--help|--frames|-1
+--seed|4294967296
+--seed|99999999999999999999999
+--gif-every|00
+--frames|1|--frames|2
+--seed|1|--seed|1
+--no-gate|--no-gate
+--bench|--frames|1|--bench
+--save|a.vorl|--save|b.vorl
+--scene|a.vorl|--scene|a.vorl
+--gif|a.gif|--gif-every|2|--gif-every|3
+--help|--help
+CASES
+[ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
+for args in "--frames 0" "--seed 4294967295" "--seed 0" "--sand1 4 --sand2 0" "--frames 10 --speed 4"; do
+    expect_exit 0 "plain numbers: $args" "$sim" $args
+done
+
+# Whatever vorl-sim prints on standard output must arrive: a failed write
+# there is exit 1, in every mode that prints.
+cp ../bare.vorl b.vorl
+for args in "--bench --frames 2" "--help" "--version" "--scene b.vorl --bench"; do
+    "$sim" $args >/dev/full 2>err.txt
+    got=$?
+    [ "$got" = 1 ] || fail "$args >/dev/full: exit $got, wanted 1"
+    grep -q "standard output" err.txt || fail "$args >/dev/full: $(cat err.txt)"
+done
 expect_exit 0 "--help" "$sim" --help
 grep -q "^usage: vorl-sim" out.txt || fail "--help: no usage on standard output"
 for option in --png --gif --gif-every; do
