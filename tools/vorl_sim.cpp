@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
-#include "paint/picture_file.h"
 #include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
@@ -312,18 +311,23 @@ static void WritePngPicture(const char *name)
 // signal, a failure) leaves the file that was there and no part of one.
 // It ends at the window's recording limits; the margin holds the picture
 // that crosses the byte limit (a picture of the field is at most about
-// 200 KB) and the trailer.
-enum { GifMarginBytes = 1024 * 1024 };
-static uint8_t GifImage[RecordingMaxBytes + GifMarginBytes];
+// 200 KB) and the trailer. The buffer is taken once, when an animation is
+// asked for: most runs need none of its 65 MiB, and as a fixed array it
+// would not fit in the web build's start memory.
+enum { GifMarginBytes = 1024 * 1024, GifImageSize = RecordingMaxBytes + GifMarginBytes };
+static uint8_t *GifImage;
 static const char GifWhat[] = "cannot write the animation";
-static FILE *GifMemory;     // open from StartGif to FinishGif
-static bool GifLimitReached; // no more pictures: the animation is complete
+static FILE *GifMemory;      // open from StartGif to FinishGif
+static bool GifLimitReached;  // no more pictures: the animation is complete
+static int64_t GifLeftOut;    // pictures the limit left out
 
 // One picture of the field as shown, lasting K frames at the speed's delay.
 static void AddGifPicture()
 {
-    if (GifLimitReached)
+    if (GifLimitReached) {
+        GifLeftOut++;
         return;
+    }
     int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
     if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
         Fail(Options.gif, GifWhat, "the animation does not fit in memory");
@@ -332,7 +336,8 @@ static void AddGifPicture()
 
 static void StartGif()
 {
-    GifMemory = fmemopen(GifImage, sizeof GifImage, "wb");
+    GifImage = (uint8_t *)malloc(GifImageSize);
+    GifMemory = GifImage ? fmemopen(GifImage, GifImageSize, "wb") : nullptr;
     if (!GifMemory)
         Fail(Options.gif, GifWhat, strerror(errno));
     if (!BeginFieldGif(GifMemory))
@@ -342,14 +347,13 @@ static void StartGif()
 
 static void FinishGif()
 {
-    bool limited = GifLimitReached;
     int pictures = FieldGif.pictures;
-    size_t length = CloseMemoryPicture(GifMemory, EndFieldGif(), sizeof GifImage);
+    size_t length = CloseMemoryPicture(GifMemory, EndFieldGif(), GifImageSize);
     GifMemory = nullptr;
     if (length == 0)
         Fail(Options.gif, GifWhat, "the animation does not fit in memory");
     PutPictureInPlace(Options.gif, GifWhat, GifImage, length);
-    if (limited)
+    if (GifLeftOut > 0)
         fprintf(stderr, "vorl-sim: %s: the animation ends at %d pictures, the limit of %d pictures or %d MiB\n",
                 Options.gif, pictures, (int)RecordingMaxPictures, (int)(RecordingMaxBytes >> 20));
 }

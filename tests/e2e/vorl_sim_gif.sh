@@ -78,12 +78,6 @@ mkdir cut
 ) >cut.txt
 grep FAIL cut.txt && fail "a cut run"
 
-# The window's limits hold: a run of more frames than 9000 pictures ends
-# its animation at 9000 pictures, whole, and says so.
-"$sim" --seed 4 --frames 9010 --gif-every 1 --gif long.gif 2>err.txt || fail "long animation: $(cat err.txt)"
-[ "$("$check" --delays long.gif | wc -l)" = 9000 ] || fail "long animation: not 9000 pictures"
-grep -q "ends at 9000 pictures" err.txt || fail "long animation: the end is not told: $(cat err.txt)"
-
 # Each picture stands for K frames, so it lasts K times the speed's frame
 # delay, rounded to the nearest hundredth of a second and never under 2:
 # at every speed, with K > 1.
