@@ -2,6 +2,8 @@
 // them into place: a full disk, a size limit or a crash in the middle
 // leaves the old file whole.
 #include "scene/file_replace.h"
+#include "scene/decimal.h"
+#include "scene/free_space.h"
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -57,12 +59,32 @@ static bool FolderOf(const char *name, char *folder, size_t folderSize)
     return true;
 }
 
+// Whether the link at path (entry is its lstat) may be followed. A link in
+// a sticky folder that anyone may write into (such as /tmp) may have been
+// put there by another user to turn a save onto a file of their choosing:
+// it is followed only when it belongs to this user or to the folder's
+// owner. This is the rule of the kernel's protected_symlinks, which does
+// not see these links, since a save follows them by hand.
+static bool MayFollowLink(const char *path, const struct stat &entry)
+{
+    char folder[FolderNameSize];
+    struct stat owner;
+    if (!FolderOf(path, folder, sizeof folder) || stat(folder[0] ? folder : ".", &owner) != 0)
+        return false;
+    bool shared = (owner.st_mode & S_ISVTX) && (owner.st_mode & S_IWOTH);
+    return !shared || entry.st_uid == owner.st_uid || entry.st_uid == geteuid();
+}
+
+static const char NearlyFull[] = "the disk is nearly full: its last room is kept for the scene";
+static const char UntrustedLink[] = "another user's link in a sticky folder is not followed";
+
 // A scene kept behind a symbolic link is written where the link points,
 // so that the link stays a link. Follows a chain of links, a relative one
 // from the folder of the link; a name that is no link (or not there yet)
-// is its own target.
-static bool FollowLinks(const char *name, char *target, size_t targetSize)
+// is its own target. A link that MayFollowLink refuses sets *refused.
+static bool FollowLinks(const char *name, char *target, size_t targetSize, bool *refused)
 {
+    *refused = false;
     int written = snprintf(target, targetSize, "%s", name);
     for (int hop = 0; hop < MaxLinkHops; hop++) {
         if (written < 0 || (size_t)written >= targetSize) {
@@ -72,6 +94,11 @@ static bool FollowLinks(const char *name, char *target, size_t targetSize)
         struct stat entry;
         if (lstat(target, &entry) != 0 || !S_ISLNK(entry.st_mode))
             return true;
+        if (!MayFollowLink(target, entry)) {
+            *refused = true;
+            errno = EACCES;
+            return false;
+        }
         char link[FolderNameSize];
         ssize_t length = readlink(target, link, sizeof link);
         if (length < 0)
@@ -101,23 +128,6 @@ static bool WriteProtected(const struct stat &old, const char *name)
     return (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(name, W_OK) != 0;
 }
 
-// Whether text[0..length) is a decimal number as "%u" writes it (no sign,
-// no blank, no leading zero) of at most max.
-static bool IsPlainNumber(const char *text, size_t length, unsigned long long max)
-{
-    if (length == 0 || length > 20 || (text[0] == '0' && length > 1))
-        return false;
-    unsigned long long value = 0;
-    for (size_t i = 0; i < length; i++) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (unsigned)(text[i] - '0');
-        if (value > max)
-            return false;
-    }
-    return true;
-}
-
 // Whether entry is exactly a temporary name of ours, ".vorl-PID-N.tmp" as
 // NextTemporaryName writes it: a process id (the system's largest is
 // 2^22) and a counter.
@@ -130,8 +140,8 @@ static bool IsTemporaryName(const char *entry)
         return false;
     const char *pid = entry + prefix, *end = entry + length - suffix;
     const char *dash = (const char *)memchr(pid, '-', (size_t)(end - pid));
-    return dash && IsPlainNumber(pid, (size_t)(dash - pid), MaxProcessId) &&
-           IsPlainNumber(dash + 1, (size_t)(end - dash - 1), UINT_MAX);
+    return dash && ReadPlainDecimal(pid, (size_t)(dash - pid), MaxProcessId, nullptr) &&
+           ReadPlainDecimal(dash + 1, (size_t)(end - dash - 1), UINT_MAX, nullptr);
 }
 
 // Whether the open file fd, found under path, is a save's leftover that
@@ -370,16 +380,20 @@ static int ReplaceNamed(const char *folder, const char *name, const struct stat 
     return *failed ? 0 : 1;
 }
 
-int ReplaceFile(const char *name, const uint8_t *data, size_t length,
-                char *reason, size_t reasonSize)
+static int Replace(const char *name, const uint8_t *data, size_t length, bool keepRoom,
+                   char *reason, size_t reasonSize)
 {
     // Names for one call: the file the link points to, its folder and the
     // new file beside it; each call overwrites them.
     static char target[FolderNameSize];
     static char folder[FolderNameSize];
     static char temporary[TemporaryNameSize];
-    if (!FollowLinks(name, target, sizeof target)) {
-        SetReason(reason, reasonSize, "cannot follow the link");
+    bool refused = false;
+    if (!FollowLinks(name, target, sizeof target, &refused)) {
+        if (refused)
+            snprintf(reason, reasonSize, "%s", UntrustedLink);
+        else
+            SetReason(reason, reasonSize, "cannot follow the link");
         return 0;
     }
     name = target;
@@ -401,6 +415,13 @@ int ReplaceFile(const char *name, const uint8_t *data, size_t length,
         SetReason(reason, reasonSize, "folder name");
         return 0;
     }
+    // The old file's room is freed only after the rename, so the new file
+    // needs all of its own.
+    if (keepRoom && !RoomLeftAfter(folder, length)) {
+        errno = ENOSPC;
+        snprintf(reason, reasonSize, "%s", NearlyFull);
+        return 0;
+    }
     RemoveDeadTemporaries(folder);
     const char *failed = nullptr;
     const struct stat *kept = exists ? &old : nullptr;
@@ -413,4 +434,16 @@ int ReplaceFile(const char *name, const uint8_t *data, size_t length,
     }
     SyncFolder(folder);
     return 1;
+}
+
+int ReplaceFile(const char *name, const uint8_t *data, size_t length,
+                char *reason, size_t reasonSize)
+{
+    return Replace(name, data, length, false, reason, reasonSize);
+}
+
+int ReplaceFileKeepingRoom(const char *name, const uint8_t *data, size_t length,
+                           char *reason, size_t reasonSize)
+{
+    return Replace(name, data, length, true, reason, reasonSize);
 }

@@ -22,6 +22,12 @@
 int ReplaceFile(const char *name, const uint8_t *data, size_t length,
                 char *reason, size_t reasonSize);
 
+// ReplaceFile for every file but the scene: refused, with name as it was,
+// when the disk would keep less than SceneRoomReserve free after the
+// write (scene/free_space.h), so that the scene can always be saved.
+int ReplaceFileKeepingRoom(const char *name, const uint8_t *data, size_t length,
+                           char *reason, size_t reasonSize);
+
 // On (the start): the new file starts without a name where the file system
 // allows. Off: always the named way; for the tests of that way.
 void AllowUnnamedTemporaries(bool allow);

@@ -199,9 +199,13 @@ static int CheckScene(const uint8_t *b, size_t length)
     int height = GetInt16(b + SceneHeightOffset);
     if (width != FieldWidth || height != FieldHeight)
         return Refuse("field of %d x %d cells, not %d x %d", width, height, FieldWidth, FieldHeight);
+    // Every scene starts with a new scene's grains, and no play adds or
+    // removes one: any other count is a file this system did not write
+    // (docs/scene-file.md tells which states play can reach).
     int count = GetInt16(b + SceneCountOffset);
-    if (!InRange(count, 0, ParticleCapacity))
-        return Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
+    if (count != NewSceneGrainCount)
+        return Refuse("grain count %d, not %d: a scene always has the %d grains it starts with", count,
+                      (int)NewSceneGrainCount, (int)NewSceneGrainCount);
     int penSize = b[SceneSizesOffset] & SizeMask;
     int eraserSize = b[SceneSizesOffset] >> SizeBits;
     if (penSize > MaxToolSize || eraserSize > MaxToolSize)

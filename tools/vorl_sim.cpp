@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <unistd.h>
+#include "app/capture/gif_recording.h"
 #include "app/commands/menu_ids.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_player.h"
@@ -18,11 +20,11 @@
 #include <sys/stat.h>
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
-#include "paint/picture_file.h"
 #include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
 #include "scene/colors.h"
+#include "scene/decimal.h"
 #include "scene/file_replace.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
@@ -86,21 +88,48 @@ static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false,
     exit(ExitUsage);
 }
 
-// A whole decimal number within low..high, or a usage error. 64 bits
-// wherever it runs: a 32-bit long would refuse every seed above INT_MAX.
+// A plain decimal number within low..high, or a usage error: digits only,
+// so that a blank, a sign ("-0", "+5") or a leading zero is refused
+// rather than read as something the user may not have meant.
 static int64_t NumberOption(const char *name, const char *text, int64_t low, int64_t high)
 {
     if (!text)
         UsageError("missing value of", name);
-    char *end = nullptr;
-    errno = 0;
-    long long value = strtoll(text, &end, 10);
-    if (end == text || *end != 0 || errno != 0 || value < low || value > high) {
+    uint64_t value = 0;
+    if (!ReadPlainDecimal(text, strlen(text), (uint64_t)high, &value) || (int64_t)value < low) {
         char what[64];
         snprintf(what, sizeof what, "%s wants %lld-%lld, not", name, (long long)low, (long long)high);
         UsageError(what, text);
     }
-    return value;
+    return (int64_t)value;
+}
+
+// The options seen so far; each may be given once. Lives for the parse.
+enum { MaxOptionsSeen = 32 };
+static const char *OptionsSeen[MaxOptionsSeen];
+static int OptionsSeenCount;
+
+// A second --frames (or any other) would leave one of the two ignored.
+static void NoteOption(const char *option)
+{
+    for (int i = 0; i < OptionsSeenCount; i++) {
+        if (!strcmp(OptionsSeen[i], option))
+            UsageError("option given twice", option);
+    }
+    if (OptionsSeenCount < MaxOptionsSeen)
+        OptionsSeen[OptionsSeenCount++] = option;
+}
+
+// Standard output carries the answer of --bench, --help and --version: an
+// answer that could not be written whole (a full disk, a closed file) is
+// a failure, not a silent success.
+static void EndStandardOutput()
+{
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "vorl-sim: standard output: %s\n", errno ? strerror(errno) : "write error");
+        exit(ExitFailed);
+    }
 }
 
 static const char *TextOption(const char *name, const char *text)
@@ -117,9 +146,13 @@ static void ParseOptions(int argc, char **argv)
         PrintUsage(stderr);
         exit(ExitUsage);
     }
+    // Acted on once the whole line is read, so that a repeated or unknown
+    // option is refused even after them.
+    bool help = false, version = false;
     for (int i = 1; i < argc; i++) {
         const char *option = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        NoteOption(option);
         if (!strcmp(option, "--no-gate")) {
             Options.noGate = true;
             continue;
@@ -129,12 +162,12 @@ static void ParseOptions(int argc, char **argv)
             continue;
         }
         if (!strcmp(option, "--help")) {
-            PrintUsage(stdout);
-            exit(0);
+            help = true;
+            continue;
         }
         if (!strcmp(option, "--version")) {
-            printf("vorl-sim %s\n", PROGRAM_VERSION);
-            exit(0);
+            version = true;
+            continue;
         }
         if (!strcmp(option, "--scene"))
             Options.scene = TextOption(option, value);
@@ -167,6 +200,14 @@ static void ParseOptions(int argc, char **argv)
         else
             UsageError("unknown option", option);
         i++;  // the value
+    }
+    if (help)
+        PrintUsage(stdout);
+    else if (version)
+        printf("vorl-sim %s\n", PROGRAM_VERSION);
+    if (help || version) {
+        EndStandardOutput();
+        exit(0);
     }
     if (Options.gifEvery && !Options.gif)
         UsageError("--gif-every without --gif", nullptr);
@@ -225,79 +266,110 @@ static void StartUpWithoutWindow()
         Settings.speed = (int16_t)Options.speed;
 }
 
-// Why a picture file could not be written, from errno.
-static const char *WriteError()
+enum { ReasonSize = 256 };
+
+// Ends a picture written into memory: its length, or 0 when the writer
+// failed or the picture did not fit.
+static size_t CloseMemoryPicture(FILE *memory, bool written, size_t size)
 {
-    return errno == EINVAL ? "not a regular file" : strerror(errno);
+    written = written && fflush(memory) == 0;
+    long length = ftell(memory);
+    fclose(memory);
+    return written && length > 0 && (size_t)length < size ? (size_t)length : 0;
 }
 
-// The picture of --png, made whole in memory first and then put in place
-// as a scene file is, so that a full disk leaves an existing picture as it
-// was. A PNG of the field is at most about 410 KB.
-enum { PngImageMaxSize = 1024 * 1024, ReasonSize = 256 };
+// Puts a picture made in memory in place as a scene file is: written
+// beside the file and renamed over it, so that a failure or a full disk
+// leaves the file that was there. Unlike the scene it keeps the room a
+// scene save needs free.
+static void PutPictureInPlace(const char *name, const char *what, const uint8_t *image, size_t length)
+{
+    char reason[ReasonSize] = "";
+    if (!ReplaceFileKeepingRoom(name, image, length, reason, sizeof reason))
+        Fail(name, what, reason);
+}
+
+// The picture of --png, made whole in memory first. A PNG of the field is
+// at most about 410 KB.
+enum { PngImageMaxSize = 1024 * 1024 };
 static uint8_t PngImage[PngImageMaxSize];
 
 static void WritePngPicture(const char *name)
 {
-    char reason[ReasonSize] = "";
+    static const char What[] = "cannot write the picture";
     FILE *memory = fmemopen(PngImage, sizeof PngImage, "wb");
     if (!memory)
-        Fail(name, "cannot write the picture", strerror(errno));
-    bool written = WriteFieldPng(memory) && fflush(memory) == 0;
-    long length = ftell(memory);
-    fclose(memory);
-    if (!written || length <= 0 || (size_t)length >= sizeof PngImage)
-        Fail(name, "cannot write the picture", "the picture does not fit in memory");
-    if (!ReplaceFile(name, PngImage, (size_t)length, reason, sizeof reason))
-        Fail(name, "cannot write the picture", reason);
+        Fail(name, What, strerror(errno));
+    size_t length = CloseMemoryPicture(memory, WriteFieldPng(memory), sizeof PngImage);
+    if (length == 0)
+        Fail(name, What, "the picture does not fit in memory");
+    PutPictureInPlace(name, What, PngImage, length);
 }
 
-// The animation of --gif; open from before the first frame to the end.
-static FILE *GifFile;
-static bool GifCreated;  // the file is ours to remove when it fails
-
-// A failed animation leaves no file behind.
-[[noreturn]] static void FailGif()
-{
-    int savedErrno = errno;
-    if (GifFile) {
-        if (FieldGif.open)
-            EndFieldGif();
-        fclose(GifFile);
-    }
-    // Only a regular file is ever opened, so removing it never takes a
-    // device or a folder.
-    if (GifCreated)
-        remove(Options.gif);
-    errno = savedErrno;
-    Fail(Options.gif, "cannot write the animation", savedErrno ? WriteError() : "");
-}
+// The animation of --gif, made whole in memory from before the first frame
+// and put in place at the end like the picture: a run cut short (a
+// signal, a failure) leaves the file that was there and no part of one.
+// It ends at the window's recording limits; the margin holds the picture
+// that crosses the byte limit (a picture of the field is at most about
+// 200 KB) and the trailer. The buffer is taken once, when an animation is
+// asked for: most runs need none of its 65 MiB, and as a fixed array it
+// would not fit in the web build's start memory.
+enum { GifMarginBytes = 1024 * 1024, GifImageSize = RecordingMaxBytes + GifMarginBytes };
+static uint8_t *GifImage;
+static const char GifWhat[] = "cannot write the animation";
+static FILE *GifMemory;      // open from StartGif to FinishGif
+static bool GifLimitReached;  // no more pictures: the animation is complete
+static int64_t GifLeftOut;    // pictures the limit left out
 
 // One picture of the field as shown, lasting K frames at the speed's delay.
 static void AddGifPicture()
 {
+    if (GifLimitReached) {
+        GifLeftOut++;
+        return;
+    }
     int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
     if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
-        FailGif();
+        Fail(Options.gif, GifWhat, "the animation does not fit in memory");
+    GifLimitReached = FieldGif.pictures >= RecordingMaxPictures || FieldGif.bytes >= RecordingMaxBytes;
 }
 
 static void StartGif()
 {
-    errno = 0;
-    GifFile = OpenPictureFile(Options.gif);
-    GifCreated = GifFile != nullptr;
-    if (!GifFile || !BeginFieldGif(GifFile))
-        FailGif();
+    GifImage = (uint8_t *)malloc(GifImageSize);
+    GifMemory = GifImage ? fmemopen(GifImage, GifImageSize, "wb") : nullptr;
+    if (!GifMemory)
+        Fail(Options.gif, GifWhat, strerror(errno));
+    if (!BeginFieldGif(GifMemory))
+        Fail(Options.gif, GifWhat, "the GIF writer cannot start");
     AddGifPicture();
 }
 
 static void FinishGif()
 {
-    errno = 0;
-    if (!ClosePictureFile(GifFile, EndFieldGif())) {
-        GifFile = nullptr;
-        FailGif();
-    }
+    int pictures = FieldGif.pictures;
+    size_t length = CloseMemoryPicture(GifMemory, EndFieldGif(), GifImageSize);
+    GifMemory = nullptr;
+    if (length == 0)
+        Fail(Options.gif, GifWhat, "the animation does not fit in memory");
+    PutPictureInPlace(Options.gif, GifWhat, GifImage, length);
+    if (GifLeftOut > 0)
+        fprintf(stderr, "vorl-sim: %s: the animation ends at %d pictures, the limit of %d pictures or %d MiB\n",
+                Options.gif, pictures, (int)RecordingMaxPictures, (int)(RecordingMaxBytes >> 20));
+}
+
+// SIGTERM, SIGINT and SIGHUP wait while the files are written, so that a
+// run ended by one leaves each file whole, old or new, and no temporary
+// file beside it; they take effect once the files are in place. Before
+// that nothing is on the disk yet, so they end the run at once.
+static void HoldEndSignals(bool hold)
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGHUP);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
 }
 
 // Returns the nanoseconds the frames took.
@@ -375,10 +447,11 @@ int main(int argc, char **argv)
     if (Options.gif)
         StartGif();
     long long elapsed = Options.replay ? PlayReplayTimed() : RunFramesTimed();
-    if (Options.gif)
-        FinishGif();
     if (Options.bench)
         PrintBench(elapsed);
+    HoldEndSignals(true);
+    if (Options.gif)
+        FinishGif();
     if (Options.save) {
         UseSceneFile(Options.save);
         if (!SaveScene())
@@ -386,5 +459,7 @@ int main(int argc, char **argv)
     }
     if (Options.png)
         WritePngPicture(Options.png);
+    HoldEndSignals(false);
+    EndStandardOutput();
     return 0;
 }

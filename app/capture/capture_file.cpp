@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include "scene/free_space.h"
 
 enum { CaptureFileMode = 0666 };  // narrowed by the umask, as any new file
 
@@ -48,4 +49,15 @@ FILE *CreateCaptureFile(time_t when, const char *extension, char *name, size_t n
     }
     errno = EEXIST;
     return nullptr;
+}
+
+bool CaptureLeavesSceneRoom(const char *name)
+{
+    if (RoomLeftAfter("", 0))
+        return true;
+    // The file was made a moment ago: removing it loses nothing.
+    if (name)
+        unlink(name);
+    errno = ENOSPC;
+    return false;
 }

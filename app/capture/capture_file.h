@@ -17,3 +17,10 @@ enum {
 // and returns the open file; nullptr with errno set when no name up to
 // suffix CaptureMaxSuffix could be created.
 FILE *CreateCaptureFile(time_t when, const char *extension, char *name, size_t nameSize);
+
+// Whether a capture file just written and closed (name, in the current
+// folder) may stay: one that left its disk less free than the room kept
+// for the scene (scene/free_space.h) is removed again, so that the scene
+// can still be saved. Also false, with nothing removed, when name is null
+// and the disk has less than that room already.
+bool CaptureLeavesSceneRoom(const char *name);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 #include "scene/settings.h"
-#include "app/capture/free_space.h"
+#include "scene/free_space.h"
 #include "display/title_note.h"
 #include "paint/field_gif.h"
 #include "paint/field_png.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "app/capture/capture_file.h"
+#include "scene/free_space.h"
 #include "scene/scene_file.h"
 
 enum {
@@ -13,10 +14,10 @@ enum {
     RecordingMaxPictures = 9000,
     RecordingMaxBytes = 64 * 1024 * 1024,
     // It also ends while its disk still has room for the next picture (at
-    // most about one scene file) and two scene files, so that the scene
-    // can still be saved when the window closes; nor does it start
-    // without that room.
-    RecordingDiskReserve = 3 * SceneImageMaxSize
+    // most about one scene file) and the room kept for the scene, so that
+    // the scene can still be saved when the window closes; nor does it
+    // start without that room.
+    RecordingDiskReserve = SceneImageMaxSize + SceneRoomReserve
 };
 
 // Zero at start; set by StartGifRecording, cleared when the recording

@@ -8,10 +8,16 @@
 #include "paint/field_png.h"
 #include "paint/picture_file.h"
 
+static const char NearlyFullNote[] = "cannot take a screenshot: the disk is nearly full";
+
 void TakeScreenshot()
 {
     if (!FieldPicturesAvailable()) {
         ShowTitleNote("no screenshots in this build");
+        return;
+    }
+    if (!CaptureLeavesSceneRoom(nullptr)) {
+        ShowTitleNote(NearlyFullNote);
         return;
     }
     char name[CaptureNameSize];
@@ -25,6 +31,10 @@ void TakeScreenshot()
     }
     if (!done) {
         ShowFailureNote("screenshot failed");
+        return;
+    }
+    if (!CaptureLeavesSceneRoom(name)) {
+        ShowTitleNote(NearlyFullNote);
         return;
     }
     ShowSavedNote(name);

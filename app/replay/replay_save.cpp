@@ -10,10 +10,16 @@
 #include "display/platform.h"
 #include "paint/picture_file.h"
 
+static const char NearlyFullNote[] = "cannot save the replay: the disk is nearly full";
+
 void SaveReplay()
 {
     if (!ReplayJournal.active) {
         ShowTitleNote("no replay: the session could not be kept");
+        return;
+    }
+    if (!CaptureLeavesSceneRoom(nullptr)) {
+        ShowTitleNote(NearlyFullNote);
         return;
     }
     char name[CaptureNameSize];
@@ -25,6 +31,10 @@ void SaveReplay()
     if (!ClosePictureFile(file, WriteJournalReplay(file))) {
         unlink(name);
         ShowFailureNote("replay not saved");
+        return;
+    }
+    if (!CaptureLeavesSceneRoom(name)) {
+        ShowTitleNote(NearlyFullNote);
         return;
     }
     SysOfferFile(name);

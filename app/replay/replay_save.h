@@ -3,5 +3,6 @@
 #pragma once
 
 // Writes "vorl-YYYYMMDD-HHMMSS.vorlreplay" (never over an existing file)
-// and notes "saved NAME" in the title, or why it failed.
+// and notes "saved NAME" in the title, or why it failed: also when it
+// would leave the disk less free than a scene save needs (no file then).
 void SaveReplay();

@@ -164,6 +164,35 @@ cmp -s bare.vorl ../bare.vorl || fail "FIFO script or picture changed the new sc
     -e '^bare.vorl$' -e '^out.txt$' -e '^err.txt$')" ] || fail "hostile files left stray files"
 cd ..
 
+# A session of drawing and erasing, played and saved, loads and saves
+# again unchanged: a scene the program made is never refused.
+expect_exit 0 "replay saved" "$sim" --replay "$fixtures/session.vorlreplay" --save played.vorl
+expect_exit 0 "played scene loads" "$sim" --scene played.vorl --frames 0 --save played-again.vorl
+cmp -s played.vorl played-again.vorl || fail "the played scene saved again differs"
+expect_exit 0 "played scene runs on" "$sim" --scene played.vorl --seed 3 --frames 500 --save ran.vorl
+expect_exit 0 "ran scene loads" "$sim" --scene ran.vorl --frames 0 --save ran-again.vorl
+cmp -s ran.vorl ran-again.vorl || fail "the scene run on saved again differs"
+
+# Another user's link in a sticky folder that anyone may write into is not
+# followed by any write (as root, which may write anything); the user's
+# own link there is. Needs root to give a link away.
+if [ "$(id -u)" = 0 ]; then
+    mkdir st victims && chmod 1777 st
+    for what in "--save" "--png" "--gif"; do
+        echo victim >"victims/v$what"
+        ln -s "$work/victims/v$what" "st/evil$what"
+        chown -h 4321 "st/evil$what"
+        expect_exit 1 "$what through another user's link" "$sim" --frames 1 $what "st/evil$what"
+        grep -q "another user's link in a sticky folder" err.txt || fail "$what link: $(cat err.txt)"
+        [ "$(cat "victims/v$what")" = victim ] || fail "$what wrote through another user's link"
+        [ -L "st/evil$what" ] || fail "$what replaced the link"
+        chown -h 0 "st/evil$what"
+        expect_exit 0 "$what through the user's own link" "$sim" --frames 1 $what "st/evil$what"
+        [ "$(head -c 6 "victims/v$what")" = victim ] && fail "$what did not write through the user's link"
+    done
+    [ "$(ls -A st | wc -l)" = 3 ] || fail "the sticky folder holds more than the links: $(ls -A st)"
+fi
+
 long=$(printf 'x%.0s' $(seq 5000))
 expect_exit 1 "scene name longer than the system's paths" "$sim" --scene "$long"
 grep -q "name too long" err.txt || fail "long name: $(cat err.txt)"
@@ -184,6 +213,50 @@ for args in "" "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "-
     grep -q "^usage: vorl-sim" err.txt || fail "usage: $args: no usage line"
 done
 [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
+# Numbers are plain decimal digits, and every option is given once: one
+# case a line, the arguments split at "|" (so that a value may hold a
+# blank or be empty).
+while IFS= read -r line; do
+    IFS='|' read -r -a args <<<"$line"
+    [ "${line: -1}" = "|" ] && args+=("")
+    expect_exit 2 "usage: [$line]" "$sim" "${args[@]}"
+    grep -q "^usage: vorl-sim" err.txt || fail "usage: [$line]: no usage line"
+done <<'CASES'
+--frames| 5
+--frames|5 
+--frames|
+--frames|+5
+--frames|05
+--frames|0x10
+--sand1|-0
+--speed|2.0
+--help|--frames|-1
+--seed|4294967296
+--seed|99999999999999999999999
+--gif-every|00
+--frames|1|--frames|2
+--seed|1|--seed|1
+--no-gate|--no-gate
+--bench|--frames|1|--bench
+--save|a.vorl|--save|b.vorl
+--scene|a.vorl|--scene|a.vorl
+--gif|a.gif|--gif-every|2|--gif-every|3
+--help|--help
+CASES
+[ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "usage errors wrote files"
+for args in "--frames 0" "--seed 4294967295" "--seed 0" "--sand1 4 --sand2 0" "--frames 10 --speed 4"; do
+    expect_exit 0 "plain numbers: $args" "$sim" $args
+done
+
+# Whatever vorl-sim prints on standard output must arrive: a failed write
+# there is exit 1, in every mode that prints.
+cp ../bare.vorl b.vorl
+for args in "--bench --frames 2" "--help" "--version" "--scene b.vorl --bench"; do
+    "$sim" $args >/dev/full 2>err.txt
+    got=$?
+    [ "$got" = 1 ] || fail "$args >/dev/full: exit $got, wanted 1"
+    grep -q "standard output" err.txt || fail "$args >/dev/full: $(cat err.txt)"
+done
 expect_exit 0 "--help" "$sim" --help
 grep -q "^usage: vorl-sim" out.txt || fail "--help: no usage on standard output"
 for option in --png --gif --gif-every; do

@@ -44,6 +44,40 @@ animation picture 1 15
 [ $? = 1 ] || fail "unwritable animation: exit status"
 [ ! -e missing ] || fail "unwritable animation left something"
 
+# A run ended by SIGTERM or SIGINT in the middle leaves the animation that
+# was there, or none, and no temporary file: the animation is put in place
+# only once it is whole. (env gives the run the default SIGINT, which a
+# shell's background command would ignore.)
+# cpu_ticks PID: the CPU time a process has used, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo -1
+}
+mkdir cut
+(
+    cd cut || exit 1
+    "$sim" --seed 2 --frames 3 --gif good.gif || { echo "FAIL: first animation"; exit 1; }
+    cp good.gif ../good-before.gif
+    for signal in TERM INT; do
+        for target in good.gif new.gif; do
+            env --default-signal=INT "$sim" --frames 100000000 --gif "$target" 2>/dev/null &
+            pid=$!
+            # Well under way: half a second of CPU time, some hundred frames.
+            for _ in $(seq 600); do
+                ticks=$(cpu_ticks $pid)
+                [ "$ticks" -ge 50 ] || [ "$ticks" = -1 ] && break
+                sleep 0.1
+            done
+            kill -$signal $pid
+            wait $pid
+            status=$?
+            [ "$status" -gt 128 ] || echo "FAIL: SIG$signal $target: exit $status, not ended by the signal"
+            cmp -s good.gif ../good-before.gif || echo "FAIL: SIG$signal $target: the animation there changed"
+            [ "$(ls -A)" = good.gif ] || echo "FAIL: SIG$signal $target: left $(ls -A | tr '\n' ' ')"
+        done
+    done
+) >cut.txt
+grep FAIL cut.txt && fail "a cut run"
+
 # Each picture stands for K frames, so it lasts K times the speed's frame
 # delay, rounded to the nearest hundredth of a second and never under 2:
 # at every speed, with K > 1.

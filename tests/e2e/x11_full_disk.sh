@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# On a small disk: a recording stops by itself while the scene can still
-# be saved, and says why; and when the disk is full after all, the box
+# On a small disk: screenshots and replays are not written, and a
+# recording stops by itself, while the scene can still be saved, and say
+# why; and when the disk is full after all, the box
 # that asks on close keeps the scene unless the player says otherwise.
 # Needs root to mount a 3 MB tmpfs; skipped without.
 set -eu
@@ -25,6 +26,20 @@ run="$disk"
 start_xvfb "$work" || fail "no X server"
 
 free_bytes() { echo $(( $(stat -f -c '%a * %S' "$disk") )); }
+
+echo "-- a screenshot and a replay never take the scene's room"
+start_vorl
+# Less free than two scene files, but room for one save of the scene.
+dd if=/dev/zero of="$run/filler" bs=4096 count=$(( ($(free_bytes) - 300000) / 4096 )) status=none
+xdotool key F12
+wait_title '^Vorl - cannot take a screenshot: the disk is nearly full$'
+xdotool key F9
+wait_title '^Vorl - cannot save the replay: the disk is nearly full$'
+[ -z "$(ls "$run" | grep '^vorl-')" ] || fail "a capture file was left: $(ls "$run")"
+xdotool key alt+F4
+wait_exit
+[ "$(stat -c %s "$run/Default.vorl")" = 200588 ] || fail "the scene was not saved after the captures"
+rm "$run/filler"
 
 echo "-- a recording stops while there is room for the scene"
 start_vorl

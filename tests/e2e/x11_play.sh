@@ -22,6 +22,12 @@ head -n 1 "$work/out" | grep -qx 'usage: vorl \[--zoom N\] \[--desktop\] \[--hel
     fail "--help printed: $(cat "$work/out")"
 env -u DISPLAY "$vorl" --version >"$work/out" || fail "--version failed"
 grep -qx "vorl 3.0" "$work/out" || fail "--version printed: $(cat "$work/out")"
+# An answer that cannot be written is a failure.
+for args in --help --version; do
+    code=0
+    env -u DISPLAY "$vorl" $args >/dev/full 2>"$work/err" || code=$?
+    [ "$code" = 1 ] || fail "$args >/dev/full exited $code"
+done
 for args in "--zoom 9" "--zoom" "--frames 3" "-x"; do
     code=0
     # shellcheck disable=SC2086

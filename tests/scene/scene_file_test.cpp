@@ -349,7 +349,6 @@ const RangedField RangedFields[] = {
      [] { return (int)Settings.eraserSize; }},
     {"speed", 0, 9, true, [](std::vector<uint8_t> &b, int v) { PutInt16(b, SpeedAt, v); },
      [] { return (int)Settings.speed; }},
-    {"grain count", 0, ParticleCapacity, true, PutCountAndGrains, [] { return (int)ParticleList.count; }},
 };
 
 TEST_F(SceneFile, RangedFieldsLoadAtBothEndsAndAreRefusedOnePast)
@@ -379,6 +378,92 @@ TEST_F(SceneFile, RangedFieldsLoadAtBothEndsAndAreRefusedOnePast)
             ExpectSameState(before, SceneState::Take(CheckedIds()));
         }
     }
+}
+
+// Play never adds or removes a grain: a count other than a new scene's is
+// refused, with as many grains in the file as it says, each on a free
+// cell, and changes nothing.
+TEST_F(SceneFile, OnlyTheNewScenesGrainCountLoads)
+{
+    MakeScene();
+    const std::vector<uint8_t> valid = SavedImage("valid.vorl");
+    snprintf(SceneFileName, sizeof SceneFileName, "count.vorl");
+    for (int count : {0, 1, (int)NewSceneGrainCount - 1, (int)NewSceneGrainCount + 1, (int)ParticleCapacity}) {
+        SCOPED_TRACE(count);
+        std::vector<uint8_t> image = valid;
+        PutCountAndGrains(image, count);
+        WriteBytes("count.vorl", image);
+        SceneState before = SceneState::Take(CheckedIds());
+        EXPECT_EQ(LoadScene(), 0);
+        EXPECT_NE(strstr(SceneFailureReason(), "16366 grains"), nullptr) << SceneFailureReason();
+        ExpectSameState(before, SceneState::Take(CheckedIds()));
+    }
+    std::vector<uint8_t> image = valid;
+    PutCountAndGrains(image, NewSceneGrainCount);
+    WriteBytes("count.vorl", image);
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_EQ(ParticleList.count, NewSceneGrainCount);
+}
+
+// States that look impossible but that play makes load and save again
+// unchanged, so that no scene the program saved is ever refused.
+struct ReachableState {
+    const char *what;  // and how play makes it
+    void (*make)();
+};
+
+const ReachableState ReachableStates[] = {
+    // The eraser at the corner clears the one cell (1, 1); a grain that
+    // wraps from (1, 400) moves into it and stays, walled in by the border
+    // and two pen strokes; erased again, the cell takes the next, and so
+    // on; then a pen stroke at the corner walls them all in.
+    {"every grain on one wall cell",
+     [] {
+         for (int i = 0; i < ParticleList.count; i++)
+             ParticleList.entries[i] = CellOffset(1, 1);
+         Field[CellOffset(1, 1)] = KindWall;
+     }},
+    // The pen and the eraser change only the kind bits, the gate writes
+    // over grains in the floor, and grains move into erased cells.
+    {"grains on cells of every kind, marks without grains",
+     [] {
+         for (int i = 0; i < ParticleList.count; i++) {
+             int32_t offset = CellOffset(1 + i % 334, 1 + i % 400);
+             ParticleList.entries[i] = offset;
+             Field[offset] = (Cell)(i & 255);
+         }
+         Field[CellOffset(300, 300)] = KindSand1B;
+     }},
+};
+
+TEST_F(SceneFile, StatesThatPlayMakesLoad)
+{
+    for (const ReachableState &state : ReachableStates) {
+        SCOPED_TRACE(state.what);
+        MakeScene();
+        state.make();
+        const std::vector<uint8_t> image = SavedImage("reached.vorl");
+        ForgetScene();
+        ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+        EXPECT_TRUE(SavedImage("again.vorl") == image);
+    }
+}
+
+// Cells of kinds 6 and 7: "Clear" after a scene with a background picture
+// runs the script in the picture's 256 colours, where it may draw in any
+// entry; they stay when the new scene ends without a picture.
+TEST_F(SceneFile, KindsSixAndSevenFromAScriptLoad)
+{
+    MakeBackgroundScene();
+    WriteText("init.txt", "FILLBOX 10 100 20 110 6\nLINE 30 200 60 200 255\nSANDCOLOR1A 1 2 3\n");
+    BuildNewScene();
+    ASSERT_EQ(CellKindOf(Field[CellOffset(15, 105)]), 6);
+    ASSERT_EQ(CellKindOf(Field[CellOffset(40, 200)]), 7);
+    EXPECT_EQ(BackgroundFlag, 0);
+    const std::vector<uint8_t> image = SavedImage("sixes.vorl");
+    ForgetScene();
+    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+    EXPECT_TRUE(SavedImage("again.vorl") == image);
 }
 
 // The picture's marker is "B" or not; the byte after each colour's blue
@@ -543,6 +628,64 @@ TEST_F(SceneFile, SaveWritesThroughSymbolicLinks)
     ASSERT_EQ(chdir("store"), 0);
     EXPECT_EQ(FolderEntries().size(), 2u);
     ASSERT_EQ(chdir(".."), 0);
+}
+
+// A link in a sticky folder that anyone may write into is followed only
+// when it is the user's own or the folder owner's, as the kernel has it
+// for the links it follows: another user's link there could turn a save
+// onto any file the saver may write. Needs root to give folders and links
+// away.
+struct LinkCase {
+    const char *what;
+    mode_t folderMode;
+    uid_t folderOwner;  // 0: the user's (root)
+    uid_t linkOwner;
+    bool followed;
+};
+
+const LinkCase LinkCases[] = {
+    {"another user's link in a sticky shared folder", 01777, 0, 4321, false},
+    {"the user's link in a sticky shared folder", 01777, 0, 0, true},
+    {"the folder owner's link", 01777, 4321, 4321, true},
+    {"a third user's link in another's sticky folder", 01777, 4321, 5678, false},
+    {"another user's link in a shared folder without the sticky bit", 0777, 0, 4321, true},
+    {"another user's link in a sticky folder only its group may write", 01775, 0, 4321, true},
+};
+
+TEST_F(SceneFile, LinksInStickySharedFoldersAreFollowedOnlyWhenTrusted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    MakeScene();
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    const std::string victim = std::string(folder) + "/store/victim";
+    for (const LinkCase &c : LinkCases) {
+        SCOPED_TRACE(c.what);
+        WriteText("store/victim", "victim");
+        ASSERT_EQ(mkdir("st", 0700), 0);
+        ASSERT_EQ(chmod("st", c.folderMode), 0);
+        ASSERT_EQ(chown("st", c.folderOwner, (gid_t)-1), 0);
+        ASSERT_EQ(symlink(victim.c_str(), "st/evil.vorl"), 0);
+        ASSERT_EQ(lchown("st/evil.vorl", c.linkOwner, (gid_t)-1), 0);
+        // Straight, and at the end of a chain from a trusted link.
+        ASSERT_EQ(symlink("st/evil.vorl", "chain.vorl"), 0);
+        for (const char *name : {"st/evil.vorl", "chain.vorl"}) {
+            SCOPED_TRACE(name);
+            WriteText("store/victim", "victim");
+            snprintf(SceneFileName, sizeof SceneFileName, "%s", name);
+            EXPECT_EQ(SaveScene(), c.followed ? 1 : 0) << SceneFailureReason();
+            EXPECT_EQ(ReadBytes("store/victim").size(), c.followed ? 200588u : strlen("victim"));
+            if (!c.followed) {
+                EXPECT_NE(strstr(SceneFailureReason(), "sticky folder"), nullptr) << SceneFailureReason();
+            }
+            struct stat entry;
+            ASSERT_EQ(lstat("st/evil.vorl", &entry), 0);
+            EXPECT_TRUE(S_ISLNK(entry.st_mode));
+        }
+        ASSERT_EQ(remove("chain.vorl"), 0);
+        ASSERT_EQ(remove("st/evil.vorl"), 0);
+        EXPECT_EQ(rmdir("st"), 0) << "the save left something in the folder";
+    }
 }
 
 TEST_F(SceneFile, SavesIntoTheFolderOfTheName)
