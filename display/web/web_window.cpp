@@ -390,6 +390,11 @@ void SysOfferFile(const char *name)
     WebOfferDownload(name, name);
 }
 
+// The page makes and reads links itself (its "Share"); the program's own
+// copy and paste ask the browser nothing.
+void SysCopyText(const char *, size_t) {}
+void SysRequestPaste() {}
+
 void SysCaptureMouse()
 {
     Web.captured = 1;
