@@ -8,7 +8,9 @@
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_link.h"
+#include "app/replay/replay_link_commands.h"
 #include "app/replay/replay_player.h"
+#include "display/pasted_text.h"
 
 namespace {
 
@@ -143,6 +145,93 @@ TEST_F(ReplayLinkTest, JunkCutLinksAndBombsAreRefusedAndTheSceneStays)
         EXPECT_NE(std::string(ReplayLinkFailureReason()).find(c.reason), std::string::npos)
             << ReplayLinkFailureReason();
         EXPECT_EQ(Scene(), before);
+    }
+}
+
+// "Copy replay link" puts the session's link on the clipboard, after the
+// address in VORL_PAGE_URL when it is set and good; the paste key plays
+// what it holds, and a refused paste leaves everything as it was.
+TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
+{
+    StartReplayJournal(0);
+    SetDispatchObserver(ObserveDispatch);
+    Stroke(WM_LBUTTONDOWN, 40, 90, 200);
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    const struct {
+        const char *address;  // nullptr: unset
+        const char *begins;   // nullptr: nothing copied
+        const char *title;
+    } copies[] = {
+        {nullptr, "#r=", "Vorl - replay link copied ("},
+        {"", "#r=", "Vorl - replay link copied ("},
+        {"https://example.org/vorl/", "https://example.org/vorl/#r=", "Vorl - replay link copied ("},
+        {"https://example.org/#top", nullptr, "Vorl - replay link not copied: VORL_PAGE_URL: it has a fragment"},
+    };
+    for (const auto &c : copies) {
+        SCOPED_TRACE(c.address ? c.address : "unset");
+        if (c.address)
+            setenv("VORL_PAGE_URL", c.address, 1);
+        else
+            unsetenv("VORL_PAGE_URL");
+        int copies = Headless.copyCount;
+        Command(CmdCopyReplayLink);
+        EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+        EXPECT_EQ(Headless.copyCount, copies + (c.begins ? 1 : 0));
+        if (c.begins) {
+            std::string copied(Headless.clipboard, Headless.clipboardLength);
+            EXPECT_EQ(copied.rfind(c.begins, 0), 0u) << copied.substr(0, 40);
+            ASSERT_TRUE(Load(copied)) << ReplayLinkFailureReason();
+        }
+    }
+    unsetenv("VORL_PAGE_URL");
+    const std::string link(Headless.clipboard, Headless.clipboardLength);
+    ResetReplayPlayer();
+    const struct {
+        const char *what;
+        std::string text;
+        int pending;
+        const char *title;
+    } pastes[] = {
+        {"junk", "#r=no link at all", 0, "Vorl - replay not played: character"},
+        {"empty", "", 0, "Vorl - replay not played: the clipboard holds no text"},
+        {"the copied link", link, 1, ""},
+    };
+    for (const auto &c : pastes) {
+        SCOPED_TRACE(c.what);
+        ResetTitleNote();
+        SetWindowTitle("Vorl");
+        memcpy(Headless.clipboard, c.text.data(), c.text.size());
+        Headless.clipboardLength = c.text.size();
+        std::vector<uint8_t> before = Scene();
+        SendWindowMessage(WM_KEYDOWN, MakeKeyParam('V', KeyControl), 0);
+        PumpEvents();
+        EXPECT_EQ(ReplayPlayer.pending, c.pending);
+        EXPECT_EQ(Scene(), before);
+        EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+    }
+}
+
+// A link dropped as text plays; text that names a file here is a file.
+TEST_F(ReplayLinkTest, ADroppedLinkPlaysUnlessAFileHasItsName)
+{
+    const std::string link = Link(StrokeReplay(), "https://example.org/");
+    for (bool file : {false, true}) {
+        SCOPED_TRACE(file ? "a file of that name" : "no file");
+        ResetReplayPlayer();
+        const std::string name = file ? "#r=AAAA" : link;
+        if (file) {
+            FILE *named = fopen(name.c_str(), "wb");
+            ASSERT_NE(named, nullptr);
+            fclose(named);
+        }
+        uint32_t drop = DropStoreFiles(name.c_str());
+        uint32_t text = PastedTextStore(name.data(), name.size());
+        SendWindowMessage(WM_DROPFILES, drop, (int32_t)text);
+        EXPECT_EQ(ReplayPlayer.pending, file ? 0 : 1);
+        size_t length = 1;
+        EXPECT_EQ(PastedText(text, &length), nullptr) << "the text is let go";
+        EXPECT_EQ(DropFileCount(drop), 0) << "the drop is finished";
     }
 }
 
