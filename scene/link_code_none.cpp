@@ -1,11 +1,13 @@
 // Links where zlib is not there (a web build without the libraries of
 // web/): every link is refused with the reason, so that vorl-sim and the
 // window say so instead of guessing. Linked instead of link_code.cpp.
+#include <cerrno>
 #include <cstdio>
 #include "scene/link_code.h"
 
 bool WriteLinkCode(const uint8_t *, size_t, FILE *)
 {
+    errno = ENOSYS;
     return false;
 }
 
