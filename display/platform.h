@@ -86,9 +86,10 @@ void SysOfferFile(const char *name);
 
 // Puts text (length bytes, no zero needed) on the clipboard, for every
 // program's paste: on X11 both the clipboard and the primary selection.
-// The headless backend keeps it in Headless.clipboard; the page does
-// nothing. Called by "Copy replay link".
-void SysCopyText(const char *text, size_t length);
+// The headless backend keeps it in Headless.clipboard. False where there
+// is no clipboard to put it on: the page, which shares links through its
+// own "Share". Called by "Copy replay link".
+bool SysCopyText(const char *text, size_t length);
 
 // Asks for the clipboard's text. It comes later (or at once) as WM_PASTE
 // with the handle of the text kept by PastedTextStore (display/

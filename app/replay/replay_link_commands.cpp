@@ -41,12 +41,13 @@ static void CopyReplayLink()
     FILE *text = made ? open_memstream(&link, &linkLength) : nullptr;
     made = text && WriteReplayLink((const uint8_t *)bytes, length, address, text);
     made = text && fclose(text) == 0 && made;
-    if (made)
-        SysCopyText(link, linkLength);
+    bool copied = made && SysCopyText(link, linkLength);
     free(bytes);
     free(link);
     if (!made)
         snprintf(note, sizeof note, "replay link not copied: out of memory");
+    else if (!copied)
+        snprintf(note, sizeof note, "replay link not copied: no clipboard here");
     else if (linkLength > LinkLongForChats)
         snprintf(note, sizeof note, "replay link copied: %zu characters, too long for some chats", linkLength);
     else

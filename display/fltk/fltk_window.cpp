@@ -488,12 +488,13 @@ void SysOfferFile(const char *)
 
 // Both X11 buffers: the clipboard for Ctrl+V, the primary selection for
 // the middle button's paste.
-void SysCopyText(const char *text, size_t length)
+bool SysCopyText(const char *text, size_t length)
 {
     if (length > INT_MAX)
-        return;
+        return false;
     Fl::copy(text, (int)length, 0);
     Fl::copy(text, (int)length, 1);
+    return true;
 }
 
 void SysRequestPaste()

@@ -143,11 +143,12 @@ void SysOfferFile(const char *)
 {
 }
 
-void SysCopyText(const char *text, size_t length)
+bool SysCopyText(const char *text, size_t length)
 {
     Headless.copyCount++;
     Headless.clipboardLength = length;
     memcpy(Headless.clipboard, text, length < sizeof Headless.clipboard ? length : sizeof Headless.clipboard);
+    return true;
 }
 
 void SysRequestPaste()

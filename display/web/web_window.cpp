@@ -392,7 +392,11 @@ void SysOfferFile(const char *name)
 
 // The page makes and reads links itself (its "Share"); the program's own
 // copy and paste ask the browser nothing.
-void SysCopyText(const char *, size_t) {}
+bool SysCopyText(const char *, size_t)
+{
+    return false;
+}
+
 void SysRequestPaste() {}
 
 void SysCaptureMouse()
