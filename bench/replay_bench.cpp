@@ -2,6 +2,7 @@
 // frames cost the step and the gate plus its inputs, and should run at
 // least 0.9 times as many frames per second ("fps").
 #include <benchmark/benchmark.h>
+#include "bench/fresh_start.h"
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -31,27 +32,10 @@ const char ReplayName[] = "/tmp/vorl_replay_bench.vorlreplay";
 uint8_t StartImage[SceneImageMaxSize];
 size_t StartLength;
 
-void FreshStart()
-{
-    HeadlessReset();
-    ResetMessages();
-    SetDrawOnWindow(0);
-    BuildMotionRules();
-    ResetMotionGenerator();
-    ResetSettings();
-    Settings.speed = 2;
-    ResetUndoHistory();
-    UseColorSet();
-    BuildNewScene();
-    SeedRandom(1);
-    ResetGateSchedule();
-    RegisterHandlers();
-}
-
 // A session of strokes while the sand runs, recorded by the journal.
 bool RecordSession()
 {
-    FreshStart();
+    BenchFreshStart();
     StartLength = StoreSceneImage(StartImage);
     StartReplayJournal(0);
     for (int frame = 0; frame < SessionFrames; frame++) {

@@ -31,7 +31,8 @@ enum {
     WM_LBUTTONUP = 0x0202,
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
-    WM_DROPFILES = 0x0233
+    WM_DROPFILES = 0x0233,
+    WM_PASTE = 0x0302
 };
 
 // System commands (wParam of WM_SYSCOMMAND) that the layer handles itself.

@@ -5,6 +5,7 @@
 // knows which one runs; besides display/, only WinMain, AppMain's start-up
 // and the mouse handlers in app/ call these functions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "display/menu.h"
 #include "display/dialog.h"
@@ -81,6 +82,21 @@ void SysAcceptDrops(bool accept);
 // leave it where it is. Called by SaveReplay.
 void SysOfferFile(const char *name);
 
+// ---- the clipboard
+
+// Puts text (length bytes, no zero needed) on the clipboard, for every
+// program's paste: on X11 both the clipboard and the primary selection.
+// The headless backend keeps it in Headless.clipboard. False where there
+// is no clipboard to put it on: the page, which shares links through its
+// own "Share". Called by "Copy replay link".
+bool SysCopyText(const char *text, size_t length);
+
+// Asks for the clipboard's text. It comes later (or at once) as WM_PASTE
+// with the handle of the text kept by PastedTextStore (display/
+// pasted_text.h) in wParam. The headless backend posts its
+// Headless.clipboard; the page asks nothing. Called by the paste key.
+void SysRequestPaste();
+
 // ---- input
 //
 // What the backend posts (PostWindowMessage) as the user acts:
@@ -94,7 +110,10 @@ void SysOfferFile(const char *name);
 //   WM_CHAR for the typed character, if any;
 // - the system menu: WM_SYSCOMMAND SC_KEYMENU for F10, Alt+Space and the
 //   menu key, SC_MOUSEMENU for the middle button (and the page's menu
-//   button); SC_CLOSE for Alt+F4 and the close box, which a page lacks.
+//   button); SC_CLOSE for Alt+F4 and the close box, which a page lacks;
+// - a drop: WM_DROPFILES with the drop's handle (display/drop.h) in wParam
+//   and, when it came as text, that text's handle from PastedTextStore in
+//   lParam (0 for none).
 
 // Moves and the release outside the window still arrive while captured
 // (SetCapture, ReleaseCapture). Called by the mouse handlers when a drag

@@ -25,7 +25,8 @@ enum {
     TextSaveNow = 84,
     TextScreenshot = 85,
     TextRecordGif = 86,
-    TextSaveReplay = 87
+    TextSaveReplay = 87,
+    TextCopyReplayLink = 92
 };
 
 struct StringTableRecord {

@@ -44,6 +44,7 @@ const StringTableRecord StringTable[] = {
     {TextScreenshot, "Screenshot"},
     {TextRecordGif, "Record GIF"},
     {TextSaveReplay, "Save replay"},
+    {TextCopyReplayLink, "Copy replay link"},
 };
 
 const int StringTableCount = sizeof StringTable / sizeof StringTable[0];

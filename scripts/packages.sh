@@ -5,7 +5,7 @@
 
 # What building and running the program needs; dpkg-dev gives Debian's
 # hardening flags, and with file lets cpack make the Debian package.
-VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev dpkg-dev file"
+VORL_BUILD_PACKAGES="cmake g++ make libfltk1.3-dev libxext-dev libpng-dev libgif-dev zlib1g-dev dpkg-dev file"
 # What the web build needs (emscripten alone only suggests cmake and
 # make), and python3 to serve the page.
 VORL_WEB_PACKAGES="cmake make g++ emscripten python3 bzip2 dpkg-dev libpng-dev libgif-dev"
@@ -14,9 +14,9 @@ VORL_WEB_PACKAGES="cmake make g++ emscripten python3 bzip2 dpkg-dev libpng-dev l
 VORL_WEB_TEST_PACKAGES="chromium python3-websocket"
 # What the tests need on top: GoogleTest and Google Benchmark, clang for
 # the fuzz targets, ccache for quick rebuilds, an X server and its tools
-# for the window tests, the checkers of the installed files and the Debian
+# for the window tests (xclip: the clipboard), the checkers of the installed files and the Debian
 # package, and the web build with the browser that tests it.
-VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang ccache xvfb xdotool x11-utils imagemagick
+VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang ccache xvfb xdotool xclip x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
     man-db groff-base lintian $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES"
 

@@ -13,6 +13,7 @@
 #include "app/capture/gif_recording.h"
 #include "app/commands/menu_ids.h"
 #include "app/replay/replay_file.h"
+#include "app/replay/replay_link.h"
 #include "app/replay/replay_player.h"
 #include "app/start/app_main.h"
 #include "scene/settings.h"
@@ -51,9 +52,10 @@ static const char UsageStart[] =
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
 static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
-static const char UsageReplay[] = "       vorl-sim --replay FILE [--save FILE]";
+static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK [--save FILE]";
 static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]";
-static const char UsageReplayEnd[] = "\n                [--bench]\n";
+static const char UsageReplayEnd[] = "\n                [--bench]\n"
+    "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n";
 
 static void PrintUsage(FILE *to)
 {
@@ -77,9 +79,11 @@ struct OptionsRecord {
     bool bench;
     const char *replay;
     bool framesGiven;
+    bool link;            // print the replay's link instead of playing it
+    const char *pageUrl;  // the address before the link's fragment
 };
 static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false,
-                                nullptr, false};
+                                nullptr, false, false, nullptr};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
 {
@@ -161,6 +165,10 @@ static void ParseOptions(int argc, char **argv)
             Options.bench = true;
             continue;
         }
+        if (!strcmp(option, "--link")) {
+            Options.link = true;
+            continue;
+        }
         if (!strcmp(option, "--help")) {
             help = true;
             continue;
@@ -188,6 +196,8 @@ static void ParseOptions(int argc, char **argv)
             Options.framesGiven = true;
         } else if (!strcmp(option, "--replay"))
             Options.replay = TextOption(option, value);
+        else if (!strcmp(option, "--page-url"))
+            Options.pageUrl = TextOption(option, value);
         else if (!strcmp(option, "--seed")) {
             Options.seed = (uint32_t)NumberOption(option, value, 0, UINT32_MAX);
             Options.seedGiven = true;
@@ -217,6 +227,16 @@ static void ParseOptions(int argc, char **argv)
     if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
                            || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
         UsageError("--replay takes only --save, --png, --gif, --gif-every and --bench", nullptr);
+    if (Options.link && (!Options.replay || Options.save || Options.png || Options.gif || Options.bench))
+        UsageError("--link takes only --replay and --page-url", nullptr);
+    if (Options.pageUrl && !Options.link)
+        UsageError("--page-url without --link", nullptr);
+    char reason[ReplayLinkReasonSize];
+    if (Options.pageUrl && !CheckPageAddress(Options.pageUrl, reason, sizeof reason)) {
+        char what[ReplayLinkReasonSize + 32];
+        snprintf(what, sizeof what, "--page-url: %s", reason);
+        UsageError(what, Options.pageUrl);
+    }
 }
 
 [[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
@@ -398,13 +418,37 @@ static long long RunFramesTimed()
     return elapsed;
 }
 
+// --replay's file, or its link when no file has that name: a file named
+// like a link still plays as the file it is.
+static void LoadReplay()
+{
+    struct stat entry;
+    size_t length = strlen(Options.replay);
+    if (stat(Options.replay, &entry) == 0 || !HasReplayLinkMark(Options.replay, length)) {
+        if (!LoadReplayFile(Options.replay))
+            Fail(Options.replay, "cannot play", ReplayFailureReason());
+        return;
+    }
+    if (!LoadReplayLink(Options.replay, length))
+        Fail("the link", "cannot play", ReplayLinkFailureReason());
+}
+
+// --link: the link of the replay on standard output, one line.
+static void PrintLink()
+{
+    errno = 0;
+    bool written = WriteReplayLink(ReplayBytes, ReplayFile.length, Options.pageUrl, stdout)
+        && putchar('\n') != EOF && fflush(stdout) == 0;
+    if (!written)
+        Fail("standard output", "cannot write the link", errno ? strerror(errno) : "");
+}
+
 // The program's start-up with its handlers, for the replay's inputs; the
 // replay then puts back its own start. A replay that does not check ends
 // the tool before anything is written.
 static void StartReplay()
 {
-    if (!LoadReplayFile(Options.replay))
-        Fail(Options.replay, "cannot play", ReplayFailureReason());
+    LoadReplay();
     StartUpWithoutWindow();
     RegisterHandlers();
     BeginReplay();
@@ -440,6 +484,11 @@ int main(int argc, char **argv)
     ParseOptions(argc, argv);
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name too long", "");
+    if (Options.link) {
+        LoadReplay();
+        PrintLink();
+        return 0;
+    }
     if (Options.replay)
         StartReplay();
     else

@@ -22,7 +22,9 @@ enum {
     CmdSaveNow = 84,
     CmdScreenshot = 85,
     CmdRecordGif = 86,
-    CmdSaveReplay = 87
+    CmdSaveReplay = 87,
+    CmdCopyReplayLink = 92,
+    CmdPasteReplayLink = 93  // a key only: no item
 };
 
 // Items in each setting's group.

@@ -34,7 +34,7 @@ static const struct {
 } PlayItems[] = {
     {CmdPause, TextPause},       {CmdStepFrame, TextStepFrame},   {CmdUndo, TextUndo},
     {CmdRedo, TextRedo},         {CmdSaveNow, TextSaveNow},       {CmdScreenshot, TextScreenshot},
-    {CmdRecordGif, TextRecordGif}, {CmdSaveReplay, TextSaveReplay},
+    {CmdRecordGif, TextRecordGif}, {CmdSaveReplay, TextSaveReplay}, {CmdCopyReplayLink, TextCopyReplayLink},
 };
 
 void AppendPlayItems(MenuHandle menu)

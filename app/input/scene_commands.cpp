@@ -10,6 +10,7 @@
 #include "app/commands/undo.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_journal.h"
+#include "app/replay/replay_link_commands.h"
 #include "app/replay/replay_player.h"
 #include "app/scenes/scene_save.h"
 #include "display/drop.h"
@@ -40,9 +41,12 @@ int LoadSceneAndMarks()
     return 1;
 }
 
-int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t)
+int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
 {
     uint32_t drop = wParam;
+    // A link dropped as text plays as a dropped replay file does.
+    if (OpenDroppedReplayLink(drop, (uint32_t)lParam))
+        return 0;
     // Only the first file counts. A name that does not fit is refused
     // before anything is saved: cut, it would name another file.
     char droppedName[SceneNameSize];

@@ -18,6 +18,8 @@ const ShortcutRecord Shortcuts[] = {
     {VK_F12, 0, CmdScreenshot},
     {VK_F12, KeyShift, CmdRecordGif},
     {VK_F9, 0, CmdSaveReplay},
+    {'C', KeyControl | KeyShift, CmdCopyReplayLink},
+    {'V', KeyControl, CmdPasteReplayLink},
 };
 const int ShortcutCount = sizeof Shortcuts / sizeof Shortcuts[0];
 

@@ -11,6 +11,7 @@
 #include "app/commands/setting_commands.h"
 #include "app/input/shortcuts.h"
 #include "app/replay/replay_commands.h"
+#include "app/replay/replay_link_commands.h"
 #include "display/menu.h"
 #include "display/text.h"
 #include "display/window.h"
@@ -53,7 +54,7 @@ void BuildSystemMenu()
 // take do not overlap.
 static bool (*const CommandRunners[])(int32_t command) = {
     RunSettingCommand, RunEditCommand, RunPlayCommand, RunCaptureCommand, RunReplayCommand,
-    RunAboutCommand,
+    RunAboutCommand, RunReplayLinkCommand,
 };
 
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)

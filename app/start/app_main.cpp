@@ -17,6 +17,7 @@
 #include "display/end_request.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_journal.h"
+#include "app/replay/replay_link_commands.h"
 #include "app/replay/replay_player.h"
 #include "display/messages.h"
 #include "display/platform.h"
@@ -38,6 +39,7 @@ void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
     RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
+    RegisterMessageHandler(WM_PASTE, OnPaste);
     SetDispatchObserver(ObserveDispatch);
 }
 

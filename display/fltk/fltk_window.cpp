@@ -6,6 +6,7 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "display/drop_first.h"
 #include "display/end_request.h"
 #include "display/messages.h"
+#include "display/pasted_text.h"
 #include "display/platform.h"
 #include "display/session.h"
 #include "display/window.h"
@@ -38,6 +40,15 @@ public:
     void draw() override {}
 };
 
+// Takes the clipboard's text that the player's paste asked for: FLTK
+// hands a requested paste to the widget named in the request.
+class PasteTargetWidget : public Fl_Widget {
+public:
+    PasteTargetWidget() : Fl_Widget(0, 0, 0, 0) {}
+    int handle(int event) override;
+    void draw() override {}
+};
+
 // The backend's state. Made by SysCreateWindow; lives to exit.
 static struct {
     MainWindowWidget *window;
@@ -47,6 +58,7 @@ static struct {
     int acceptDrops;
     int menuAnchorX, menuAnchorY;
     DropTargetWidget *dropTarget;
+    PasteTargetWidget *pasteTarget;
     int watchingEndWake;
     int displayLost;  // the connection to the X server is gone
 } Fltk;
@@ -312,18 +324,30 @@ int DropTargetWidget::handle(int event)
         // the first file counts, however long the list.
         if (!Fltk.acceptDrops)
             return 1;
+        // The text as it came too, for a link dropped from a browser or
+        // a chat.
+        uint32_t text = PastedTextStore(Fl::event_text(), (size_t)Fl::event_length());
         uint32_t drop = 0;
         if (KeepFirstDropEntry(Fl::event_text(), Fl::event_length(), DroppedText, sizeof DroppedText) > 0 &&
             DecodeDroppedText(DroppedText, DroppedPaths, sizeof DroppedPaths))
             drop = DropStoreFiles(DroppedPaths);
         // A drop that names no file is answered too (drop 0), so that the
         // player learns why nothing loaded.
-        PostWindowMessage(WM_DROPFILES, drop, 0);
+        PostWindowMessage(WM_DROPFILES, drop, (int32_t)text);
         return 1;
     }
     default:
         return 0;
     }
+}
+
+int PasteTargetWidget::handle(int event)
+{
+    if (event != FL_PASTE)
+        return 0;
+    // FLTK frees the text on the next transfer: kept at once.
+    PostWindowMessage(WM_PASTE, PastedTextStore(Fl::event_text(), (size_t)Fl::event_length()), 0);
+    return 1;
 }
 
 // The close box and the window manager's close request. Escape also runs
@@ -380,6 +404,7 @@ bool SysCreateWindow(const char *title, const char *className, const char *iconN
     window->size_range(ClientWidth, ClientHeight, ClientWidth, ClientHeight);
     window->callback(MainWindowCallback);
     Fltk.dropTarget = new DropTargetWidget(0, 0, ClientWidth, ClientHeight);
+    Fltk.pasteTarget = new PasteTargetWidget();
     window->end();
     Fltk.window = window;
     FltkWatchHidden();
@@ -459,6 +484,23 @@ void SysAcceptDrops(bool accept)
 
 void SysOfferFile(const char *)
 {
+}
+
+// Both X11 buffers: the clipboard for Ctrl+V, the primary selection for
+// the middle button's paste.
+bool SysCopyText(const char *text, size_t length)
+{
+    if (length > INT_MAX)
+        return false;
+    Fl::copy(text, (int)length, 0);
+    Fl::copy(text, (int)length, 1);
+    return true;
+}
+
+void SysRequestPaste()
+{
+    if (Fltk.pasteTarget && !Fltk.destroyed)
+        Fl::paste(*Fltk.pasteTarget, 1);
 }
 
 void SysCaptureMouse()

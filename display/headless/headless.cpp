@@ -4,9 +4,11 @@
 #include "display/headless/headless.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include "display/clock.h"
 #include "display/messages.h"
+#include "display/pasted_text.h"
 #include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -139,6 +141,22 @@ void SysAcceptDrops(bool accept)
 
 void SysOfferFile(const char *)
 {
+}
+
+bool SysCopyText(const char *text, size_t length)
+{
+    Headless.copyCount++;
+    Headless.clipboardLength = length;
+    memcpy(Headless.clipboard, text, length < sizeof Headless.clipboard ? length : sizeof Headless.clipboard);
+    return true;
+}
+
+void SysRequestPaste()
+{
+    size_t length = Headless.clipboardLength;
+    PostWindowMessage(WM_PASTE,
+                      PastedTextStore(Headless.clipboard, length < sizeof Headless.clipboard ? length : sizeof Headless.clipboard),
+                      0);
 }
 
 void SysCaptureMouse()

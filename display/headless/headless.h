@@ -2,10 +2,11 @@
 // memory, a clock the caller sets, and a record of every platform call that
 // tests want to read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "display/window.h"
 
-enum { HeadlessTimedMessages = 64, HeadlessWorkWidth = 1024, HeadlessWorkHeight = 768 };
+enum { HeadlessTimedMessages = 64, HeadlessWorkWidth = 1024, HeadlessWorkHeight = 768, HeadlessClipboardSize = 65536 };
 
 struct HeadlessTimedRecord {
     uint32_t tick;  // delivered once the clock reaches this
@@ -52,6 +53,9 @@ struct HeadlessRecord {
     uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit
     int timedCount;
     HeadlessTimedRecord timed[HeadlessTimedMessages];
+    int copyCount;           // SysCopyText calls
+    size_t clipboardLength;  // the text's whole length; what fits is kept
+    char clipboard[HeadlessClipboardSize];  // what SysCopyText copied, or a paste test's text
 };
 // Wiped by HeadlessReset (tests, vorl-sim; SysOpenDisplay does it when
 // nobody has); lives to exit.

@@ -400,6 +400,15 @@ void SysOfferFile(const char *name)
     WebOfferDownload(name, name);
 }
 
+// The page makes and reads links itself (its "Share"); the program's own
+// copy and paste ask the browser nothing.
+bool SysCopyText(const char *, size_t)
+{
+    return false;
+}
+
+void SysRequestPaste() {}
+
 void SysCaptureMouse()
 {
     Web.captured = 1;

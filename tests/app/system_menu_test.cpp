@@ -82,7 +82,7 @@ TEST_F(SystemMenuTest, ItemsFollowTheStandardOnesInOrder)
         {S, 11, "About vorl"}, {Sep, 0, ""}, {P, 0, "Zoom"},
         {S, 80, "Pause"}, {S, 81, "Step one frame"}, {S, 82, "Undo"}, {S, 83, "Redo"},
         {S, 84, "Save now"}, {S, 85, "Screenshot"}, {S, 86, "Record GIF"},
-        {S, 87, "Save replay"}});
+        {S, 87, "Save replay"}, {S, 92, "Copy replay link"}});
 
     const std::vector<ItemExpectation> popups[] = {
         {{S, 20, "Thin"}, {S, 21, "Normal"}, {S, 22, "Thick"}},

@@ -208,7 +208,9 @@ for args in "" "--sand1 5" "--sand2 -1" "--speed 5" "--speed x" "--frames -1" "-
             "--seed abc" "--scene" "--save" "--bogus" "extra" "--sand1 2x" \
             "--gif" "--gif a.gif --gif-every 0" "--gif-every 2" "--gif a.gif --gif-every x" \
             "--replay" "--replay r --frames 5" "--replay r --seed 1" "--replay r --scene s.vorl" \
-            "--replay r --speed 2" "--replay r --no-gate"; do
+            "--replay r --speed 2" "--replay r --no-gate" "--link" "--replay r --page-url http://a/" \
+            "--replay r --link --save s.vorl" "--replay r --link --bench" "--replay r --link --page-url ftp://a/" \
+            "--replay r --link --page-url http://a/#b"; do
     expect_exit 2 "usage: $args" "$sim" $args
     grep -q "^usage: vorl-sim" err.txt || fail "usage: $args: no usage line"
 done

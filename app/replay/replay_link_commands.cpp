@@ -1,0 +1,116 @@
+// Copying the session's link, and playing a pasted or dropped one as a
+// dropped replay file plays.
+#include "app/replay/replay_link_commands.h"
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include "app/commands/menu_ids.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_journal.h"
+#include "app/replay/replay_link.h"
+#include "app/replay/replay_player.h"
+#include "display/drop.h"
+#include "display/pasted_text.h"
+#include "display/platform.h"
+#include "display/title_note.h"
+#include "scene/scene_file.h"
+
+static const char PageAddressVariable[] = "VORL_PAGE_URL";
+
+// The session's replay and then its link, each made whole in memory
+// (the clipboard takes the whole text at once) and let go again.
+static void CopyReplayLink()
+{
+    if (!ReplayJournal.active) {
+        ShowTitleNote("no replay: the session could not be kept");
+        return;
+    }
+    char note[TitleTextSize];
+    const char *address = getenv(PageAddressVariable);
+    char reason[TitleTextSize / 2];  // the address's fault, in a few words
+    if (address && address[0] && !CheckPageAddress(address, reason, sizeof reason)) {
+        snprintf(note, sizeof note, "replay link not copied: %s: %s", PageAddressVariable, reason);
+        ShowTitleNote(note);
+        return;
+    }
+    char *bytes = nullptr, *link = nullptr;
+    size_t length = 0, linkLength = 0;
+    FILE *replay = open_memstream(&bytes, &length);
+    bool made = replay && WriteJournalReplay(replay);
+    made = replay && fclose(replay) == 0 && made;
+    FILE *text = made ? open_memstream(&link, &linkLength) : nullptr;
+    made = text && WriteReplayLink((const uint8_t *)bytes, length, address, text);
+    made = text && fclose(text) == 0 && made;
+    bool copied = made && SysCopyText(link, linkLength);
+    free(bytes);
+    free(link);
+    if (!made)
+        snprintf(note, sizeof note, "replay link not copied: out of memory");
+    else if (!copied)
+        snprintf(note, sizeof note, "replay link not copied: no clipboard here");
+    else if (linkLength > LinkLongForChats)
+        snprintf(note, sizeof note, "replay link copied: %zu characters, too long for some chats", linkLength);
+    else
+        snprintf(note, sizeof note, "replay link copied (%zu characters)", linkLength);
+    ShowTitleNote(note);
+}
+
+bool RunReplayLinkCommand(int32_t command)
+{
+    if (command == CmdCopyReplayLink)
+        CopyReplayLink();
+    else if (command == CmdPasteReplayLink)
+        SysRequestPaste();
+    else
+        return false;
+    return true;
+}
+
+// Loads the link to play at the next frame, as OpenReplayInWindow does a
+// file; a refusal is noted and changes nothing.
+static void OpenReplayLinkInWindow(const char *text, size_t length, const char *source)
+{
+    // The bytes of a replay still playing are about to be replaced.
+    EndReplay();
+    char note[TitleTextSize];
+    if (!text && length > 0) {
+        snprintf(note, sizeof note, "replay not played: %s longer than %d characters", source, PastedTextMaxSize);
+    } else if (length == 0) {
+        snprintf(note, sizeof note, "replay not played: %s holds no text", source);
+    } else if (LoadReplayLink(text, length)) {
+        ReplayPlayer.pending = 1;
+        return;
+    } else {
+        snprintf(note, sizeof note, "replay not played: %s", ReplayLinkFailureReason());
+    }
+    fprintf(stderr, "vorl: %s\n", note);
+    ShowTitleNote(note);
+}
+
+int32_t OnPaste(WindowHandle, uint32_t, uint32_t wParam, int32_t)
+{
+    size_t length = 0;
+    const char *text = PastedText(wParam, &length);
+    OpenReplayLinkInWindow(text, length, "the clipboard");
+    PastedTextFinish(wParam);
+    return 0;
+}
+
+bool OpenDroppedReplayLink(uint32_t drop, uint32_t text)
+{
+    size_t length = 0;
+    const char *pasted = PastedText(text, &length);
+    bool mark = pasted ? HasReplayLinkMark(pasted, length) : length > 0;
+    // A file of that name wins, as with vorl-sim's --replay.
+    char name[SceneNameSize];
+    int nameLength = DropFileName(drop, 0, name, sizeof name);
+    bool file = nameLength > 0 && nameLength < (int)sizeof name && access(name, F_OK) == 0;
+    if (!mark || file) {
+        PastedTextFinish(text);
+        return false;
+    }
+    OpenReplayLinkInWindow(pasted, length, "the drop");
+    PastedTextFinish(text);
+    DropFinish(drop);
+    return true;
+}
