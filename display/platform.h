@@ -81,6 +81,15 @@ void SysAcceptDrops(bool accept);
 // leave it where it is. Called by SaveReplay.
 void SysOfferFile(const char *name);
 
+// Tells the backend that a replay is opened or plays (playing 1) or no
+// longer does (0): the page shows its watching controls (pause/play,
+// faster, "to the end", stop) while it is 1; the window and headless
+// need nothing. Called by the replay player when a replay is opened in
+// the window, whenever its pause, pace or run to the end changes, and
+// when it stops playing (its end, Escape, the viewer's own input, a
+// refused check).
+void SysReplayPlaying(int playing);
+
 // ---- input
 //
 // What the backend posts (PostWindowMessage) as the user acts:

@@ -156,6 +156,7 @@ static const struct {
     {FL_Down, VK_DOWN, 0},          {FL_Delete, VK_DELETE, 0},       {' ', VK_SPACE, 1},
     {'.', VK_OEM_PERIOD, 1},        {'=', VK_OEM_PLUS, 1},           {'+', VK_OEM_PLUS, 1},
     {'-', VK_OEM_MINUS, 1},         {FL_KP + '+', VK_ADD, 1},        {FL_KP + '-', VK_SUBTRACT, 1},
+    {FL_End, VK_END, 0},            {FL_Escape, VK_ESCAPE, 0},
 };
 enum { FunctionKeys = 12 };
 
@@ -460,6 +461,9 @@ void SysAcceptDrops(bool accept)
 void SysOfferFile(const char *)
 {
 }
+
+// The title says where a replay stands; the window has no other controls.
+void SysReplayPlaying(int) {}
 
 void SysCaptureMouse()
 {

@@ -141,6 +141,11 @@ void SysOfferFile(const char *)
 {
 }
 
+void SysReplayPlaying(int playing)
+{
+    Headless.replayPlaying = playing;
+}
+
 void SysCaptureMouse()
 {
     Headless.captured = 1;
