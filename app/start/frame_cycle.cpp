@@ -47,9 +47,11 @@ void RunFrames()
     for (;;) {
         EndIfSignalled();
         if (ReplayPlayer.pending || ReplayPlayer.playing) {
-            // Paced and waited for by its own turns.
+            // Paced and waited for by its own turns; once it stops, the
+            // cycle goes on as after any frame (no frame more at "Stop").
             ReplayTurn();
-            continue;
+            if (ReplayPlayer.pending || ReplayPlayer.playing)
+                continue;
         } else {
             RunSimulationFrame(true);
             CountJournalFrame();
