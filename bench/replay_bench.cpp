@@ -197,12 +197,17 @@ BENCHMARK(BM_ShortFreshReplaySize)->Unit(benchmark::kMillisecond)->Iterations(1)
 const char WorstName[] = "/tmp/vorl_worst.vorlreplay";
 
 // The largest legal replay to check: a start of a busy scene with a full
-// history, the most scene inputs, then moves the length of the reach up to
-// the limit of the inputs, and an end at the last frame. Written to
+// history, as many scene inputs as the limits allow, then moves the length
+// of the reach up to the limit of the inputs, and an end at the last
+// frame. Written to
 // WorstName, for vorl-sim --replay to play.
 std::vector<uint8_t> WorstReplay()
 {
     FreshStart();
+    // The scene inputs: a fresh scene packs small, so that all of them
+    // fit, and each still unpacks to a whole scene to check.
+    static uint8_t image[SceneImageMaxSize];
+    size_t imageLength = StoreSceneImage(image);
     Settings.speed = 2;
     for (int frame = 0; frame < 600; frame++)
         RunSimulationFrame(true);
@@ -211,8 +216,6 @@ std::vector<uint8_t> WorstReplay()
         SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(20 + i, 310));
         SendWindowMessage(WM_LBUTTONUP, 0, 0);
     }
-    uint8_t image[SceneImageMaxSize];
-    size_t imageLength = StoreSceneImage(image);
     std::vector<ReplayInput> inputs;
     ReplayInput clear = Input(InputClear);
     clear.image = image;
@@ -222,8 +225,8 @@ std::vector<uint8_t> WorstReplay()
     ReplayCursor cursor = {0, 0, 0};
     PutReplayInput(oneSink, cursor, clear);
     size_t used = 0;
-    for (int i = 0; i < ReplaySceneInputsMax; i++, used += oneSink.used)
-        inputs.push_back(clear);
+    for (int i = 0; i < ReplaySceneInputsMax && used + 2 * oneSink.used < ReplayInputMaxBytes; i++)
+        inputs.push_back(clear), used += oneSink.used;
     inputs.push_back(Input(InputLeftDown));
     // Each move sweeps the whole reach: 7 bytes each.
     for (size_t i = 0; used + 64 < ReplayInputMaxBytes - 16 * 1024; i++, used += 7)
@@ -248,6 +251,7 @@ void BM_CheckLargestReplay(benchmark::State &state)
         state.SkipWithError(ReplayFailureReason());
     state.counters["bytes"] = (double)bytes.size();
     state.counters["inputs"] = (double)info.inputCount;
+    state.counters["scenes"] = (double)info.sceneInputs;
 }
 BENCHMARK(BM_CheckLargestReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
