@@ -362,7 +362,6 @@ static bool ChooseReplaySceneName(char *name, size_t size)
 // held for the undo history, the scene file named after the replay.
 static void StartPlayingInWindow()
 {
-    ReplayPlayer.pending = 0;
     char sceneName[SceneNameSize];
     if (!ChooseReplaySceneName(sceneName, sizeof sceneName)) {
         EndReplayWith("replay not played: no free name for its scene");

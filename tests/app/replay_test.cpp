@@ -696,4 +696,22 @@ TEST_F(ReplayTest, AReplayKeepsOnlyTheUndoStepsItReaches)
         EXPECT_TRUE(Scene() == recorded);
     }
 }
+
+// A scene that cannot be saved first is the player's to give up: "No"
+// leaves it and its file as they were, and the replay is not played.
+TEST_F(ReplayTest, AReplayWaitsForTheAnswerWhenTheSceneCannotBeSaved)
+{
+    WriteShortReplay("short.vorlreplay");
+    const std::vector<uint8_t> mine = Scene();
+    SetSceneFileName("no-such-folder/mine.vorl");
+    Headless.askAnswer = 0;
+    OpenReplayInWindow("short.vorlreplay");
+    WatchInWindow({});
+    EXPECT_EQ(Headless.askCount, 1);
+    EXPECT_EQ(ReplayPlayer.playing, 0);
+    EXPECT_STREQ(Headless.title, "Vorl - replay not played");
+    EXPECT_EQ(Headless.replayPlaying, 0);
+    EXPECT_TRUE(Scene() == mine);
+    EXPECT_STREQ(SceneFileName, "no-such-folder/mine.vorl");
+}
 }  // namespace
