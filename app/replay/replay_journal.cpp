@@ -118,8 +118,9 @@ void CountJournalFrame()
     }
     if (ReplayJournal.nextReady)
         AdoptNextStart();
-    else if (ReplayJournal.frame - ReplayJournal.startFrame >= (uint32_t)ReplayFramesMax / 2) {
-        // No later start was kept: the replay would grow past its limit.
+    else if (ReplayJournal.frame - ReplayJournal.startFrame > (uint32_t)ReplayFramesMax / 2) {
+        // No later start was kept: by the next turn the replay would grow
+        // past its limit.
         StartReplayJournal(ReplayJournal.frame);
         return;
     }

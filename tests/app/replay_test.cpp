@@ -714,4 +714,24 @@ TEST_F(ReplayTest, AReplayWaitsForTheAnswerWhenTheSceneCannotBeSaved)
     EXPECT_TRUE(Scene() == mine);
     EXPECT_STREQ(SceneFileName, "no-such-folder/mine.vorl");
 }
+
+// However fast the frames run, the journal never writes a replay of more
+// frames than a replay may hold, and keeps at least half of them.
+TEST_F(ReplayTest, TheJournalKeepsWithinTheFramesAReplayMayHold)
+{
+    StartReplayJournal(0);
+    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    for (uint32_t frame = 1; frame <= 3 * (uint32_t)ReplayFramesMax; frame++) {
+        CountJournalFrame();
+        if (frame % (ReplayFramesMax / 4) != ReplayFramesMax / 4 - 1)
+            continue;
+        SCOPED_TRACE(frame);
+        bytes.resize(ReplayFileMaxBytes);
+        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        ReplayFileRecord info;
+        ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
+        EXPECT_EQ(info.endFrame, frame);
+        EXPECT_GE(info.endFrame - info.startFrame, std::min(frame, (uint32_t)ReplayFramesMax / 2));
+    }
+}
 }  // namespace
