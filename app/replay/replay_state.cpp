@@ -11,6 +11,7 @@
 #include "app/commands/setting_commands.h"
 #include "app/commands/undo.h"
 #include "display/menu.h"
+#include "display/messages.h"
 #include "scene/scene_file.h"
 #include "scene/settings.h"
 #include "sim/grains.h"
@@ -90,7 +91,9 @@ bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head)
     if (!Within(source, head.gateFrame, 0, GateOpenFrame) || !Within(source, head.gateOpenings, 1, OpeningCounterMax)
         || !Within(source, head.resumeSpeed, 1, SpeedCount - 1) || !Within(source, head.steps, 0, ReplayStepsMax)
         || !Within(source, head.drawing, 0, 1) || !Within(source, head.drag, DragNone, DragEraser)
-        || !Within(source, head.strokeOpen, 0, 1))
+        || !Within(source, head.strokeOpen, 0, 1)
+        || !Within(source, (uint32_t)((int16_t)head.dragX - PointMinX), 0, PointMaxX - PointMinX)
+        || !Within(source, (uint32_t)((int16_t)head.dragY - PointMinY), 0, PointMaxY - PointMinY))
         return false;
     size_t length = GetPackedImage(source, StartImage);
     if (source.bad)
@@ -145,8 +148,8 @@ void ApplyReplayStartHead(const ReplayStartHead &head)
     Settings.drawingEnabled = (int32_t)head.drawing;
     MenuCheckItem(SystemMenu(), CmdDrawingOn, head.drawing != 0);
     Drag.state = (int32_t)head.drag;
-    Drag.lastX = (int32_t)head.dragX;
-    Drag.lastY = (int32_t)head.dragY;
+    Drag.lastX = (int16_t)head.dragX;  // left of or above the field: negative
+    Drag.lastY = (int16_t)head.dragY;
     UndoHistory.strokeOpen = (int)head.strokeOpen;
 }
 

@@ -622,6 +622,23 @@ TEST_F(ReplayTest, ReplaysAreCheckedAgainstEveryLimit)
                 << ReplayFailureReason();
         }
     }
+    // A drag's last point in the start, at the reach and past it.
+    const struct {
+        int x, y;
+        bool checked;
+    } drags[] = {
+        {PointMinX, PointMaxY, true}, {PointMaxX, PointMinY, true}, {PointMinX - 1, 0, false},
+        {0, PointMaxY + 1, false},
+    };
+    for (const auto &d : drags) {
+        SCOPED_TRACE(testing::Message() << "a drag at " << d.x << ", " << d.y);
+        Drag.lastX = d.x;
+        Drag.lastY = d.y;
+        std::vector<uint8_t> bytes = CraftReplay({}, 1, 0);
+        ReplayFileRecord info;
+        EXPECT_EQ(CheckReplay(bytes.data(), bytes.size(), info), d.checked);
+    }
+    Drag = DragRecord{};
 }
 
 // A moving pointer far beyond the window arrives held within its reach, so
@@ -733,5 +750,27 @@ TEST_F(ReplayTest, TheJournalKeepsWithinTheFramesAReplayMayHold)
         EXPECT_EQ(info.endFrame, frame);
         EXPECT_GE(info.endFrame - info.startFrame, std::min(frame, (uint32_t)ReplayFramesMax / 2));
     }
+}
+
+// A start taken in the middle of a drag whose last point lies left of or
+// above the field goes on from that very point.
+TEST_F(ReplayTest, AStartInTheMiddleOfADragOutsideGoesOnFromItsPoint)
+{
+    SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(-5, -3));
+    StartReplayJournal(0);
+    SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(60, 120));
+    SendWindowMessage(WM_LBUTTONUP, 0, 0);
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    const std::vector<uint8_t> recorded = Scene();
+    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+    ResetReplayJournal();
+    ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
+    memcpy(ReplayBytes, bytes.data(), bytes.size());
+    Drag = DragRecord{};
+    BuildNewScene();
+    PlayToEnd();
+    EXPECT_TRUE(Scene() == recorded);
 }
 }  // namespace
