@@ -130,12 +130,36 @@ void SetDispatchObserver(DispatchObserver observer)
     Observer = observer;
 }
 
+static_assert(PointMaxX - PointMinX + 1 == (2 * PointReach + 1) * ClientWidth
+                  && PointMaxY - PointMinY + 1 == (2 * PointReach + 1) * ClientHeight,
+              "the reach counts in client sizes");
+
+static int32_t Within(int32_t value, int32_t low, int32_t high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+bool IsMouseMessage(uint32_t message)
+{
+    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP
+        || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+}
+
+int32_t ReachPointParam(int32_t lParam)
+{
+    int32_t x = (int16_t)(uint16_t)PointParamX(lParam);
+    int32_t y = (int16_t)(uint16_t)PointParamY(lParam);
+    return MakePointParam(Within(x, PointMinX, PointMaxX), Within(y, PointMinY, PointMaxY));
+}
+
 int32_t WndProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
     bool handled = false;
     int32_t result = 0;
-    if (Observer)
-        Observer(message, wParam, lParam, false);
+    if (IsMouseMessage(message))
+        lParam = ReachPointParam(lParam);
+    if (Observer && Observer(message, wParam, lParam, false))
+        return 0;
     for (int i = Handlers.first; i != NoNode; i = Handlers.nodes[i].next)
         if (Handlers.nodes[i].message == message) {
             result = Handlers.nodes[i].handler(window, message, wParam, lParam);

@@ -54,7 +54,9 @@ enum {
 // Virtual-key codes that arrive in WM_KEYDOWN. Letters and digits are
 // their upper-case characters ('A'-'Z', '0'-'9').
 enum {
+    VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
+    VK_END = 0x23,
     VK_LEFT = 0x25,
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
@@ -116,10 +118,33 @@ typedef int32_t (*MessageHandler)(WindowHandle window, uint32_t message,
 void RegisterMessageHandler(uint32_t message, MessageHandler handler);
 
 // Called by WndProc with every message before its handler runs (after
-// false) and once it has run (after true); nullptr for none. Registered by
+// false) and once it has run (after true); nullptr for none. A true answer
+// before the handler takes the message away: no handler, no own case and
+// no default handling see it, and the observer is not called after it (a
+// replay playing keeps the viewer's hand out of the scene). Registered by
 // AppMain (the replay journal); wiped by ResetMessages.
-typedef void (*DispatchObserver)(uint32_t message, uint32_t wParam, int32_t lParam, bool after);
+typedef bool (*DispatchObserver)(uint32_t message, uint32_t wParam, int32_t lParam, bool after);
 void SetDispatchObserver(DispatchObserver observer);
+
+// How far beyond the client area a mouse position reaches: PointReach
+// client sizes on every side. During a drag the window system reports
+// positions across the whole screen; WndProc holds every mouse message's
+// position within this reach, so that a stroke (and a replay of it) costs
+// at most a few field sizes of sweeping.
+enum {
+    PointReach = 2,
+    PointMinX = -PointReach * 336,
+    PointMaxX = (PointReach + 1) * 336 - 1,
+    PointMinY = -PointReach * 402,
+    PointMaxY = (PointReach + 1) * 402 - 1
+};
+// The mouse message's position held within that reach.
+int32_t ReachPointParam(int32_t lParam);
+bool IsMouseMessage(uint32_t message);
+
+// The clock the pump stamps its ticks with, read now: how long a slice of
+// work has run.
+uint32_t TicksNow();
 
 // The window procedure: offers the message to the newest handler for it,
 // then runs its own cases (which return 0), else returns the handler's

@@ -97,6 +97,15 @@ bool SysCopyText(const char *text, size_t length);
 // Headless.clipboard; the page asks nothing. Called by the paste key.
 void SysRequestPaste();
 
+// Tells the backend that a replay is opened or plays (playing 1) or no
+// longer does (0): the page shows its watching controls (pause/play,
+// faster, "to the end", stop) while it is 1; the window and headless
+// need nothing. Called by the replay player when a replay is opened in
+// the window, whenever its pause, pace or run to the end changes, and
+// when it stops playing (its end, Escape, the viewer's own input, a
+// refused check).
+void SysReplayPlaying(int playing);
+
 // ---- input
 //
 // What the backend posts (PostWindowMessage) as the user acts:

@@ -117,6 +117,11 @@ void WaitForEvents(uint32_t maxMs)
     PumpEvents();
 }
 
+uint32_t TicksNow()
+{
+    return SysTicks();
+}
+
 void ResetMessageQueue()
 {
     MessageRing.readPos = 0;

@@ -18,7 +18,7 @@ VORL_WEB_TEST_PACKAGES="chromium python3-websocket"
 # package, and the web build with the browser that tests it.
 VORL_TEST_PACKAGES="libgtest-dev libbenchmark-dev clang ccache xvfb xdotool xclip x11-utils imagemagick
     openbox desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    man-db groff-base lintian $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES"
+    man-db groff-base lintian stress-ng $VORL_WEB_PACKAGES $VORL_WEB_TEST_PACKAGES"
 
 # vorl_install_packages WHY PACKAGE...: installs those of the packages that
 # are missing. Without root it uses sudo when there is one; otherwise it

@@ -392,29 +392,68 @@ static void HoldEndSignals(bool hold)
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
 }
 
+// Progress on a terminal for a run of more than a second: frames done of
+// the total, the percent and the time left. Nothing when standard error
+// is no terminal. Lives for the run.
+static struct {
+    bool terminal;
+    bool shown;
+    long long startNs;
+    long long nextNs;
+    int64_t total;
+} Progress;
+
+static void BeginProgress(int64_t total)
+{
+    Progress.terminal = isatty(STDERR_FILENO) != 0;
+    Progress.shown = false;
+    Progress.startNs = NowNs();
+    Progress.nextNs = Progress.startNs + ProgressAfterNs;
+    Progress.total = total;
+}
+
+static void PrintProgress(int64_t done, long long now)
+{
+    int64_t total = Progress.total > 0 ? Progress.total : 1;
+    double fraction = (double)done / (double)total;
+    double elapsed = (double)(now - Progress.startNs) / NsPerSecond;
+    double left = fraction > 0 ? elapsed / fraction - elapsed : 0;
+    fprintf(stderr, "\rvorl-sim: frame %lld of %lld, %3d%%, %lld s left ", (long long)done,
+            (long long)Progress.total, (int)(fraction * 100), (long long)(left + 0.5));
+    Progress.shown = true;
+}
+
+static void NoteProgress(int64_t done)
+{
+    if (!Progress.terminal)
+        return;
+    long long now = NowNs();
+    if (now < Progress.nextNs)
+        return;
+    PrintProgress(done, now);
+    Progress.nextNs = now + ProgressEveryNs;
+}
+
+static void EndProgress()
+{
+    if (!Progress.shown)
+        return;
+    PrintProgress(Progress.total, NowNs());
+    fprintf(stderr, "\n");
+}
+
 // Returns the nanoseconds the frames took.
 static long long RunFramesTimed()
 {
-    bool progress = isatty(STDERR_FILENO);
-    bool shown = false;
-    long long start = NowNs();
-    long long nextProgress = start + ProgressAfterNs;
+    BeginProgress(Options.frames);
     for (int64_t frame = 0; frame < Options.frames; frame++) {
         RunSimulationFrame(!Options.noGate);
         if (Options.gif && (frame + 1) % Options.gifEvery == 0)
             AddGifPicture();
-        if (progress) {
-            long long now = NowNs();
-            if (now >= nextProgress) {
-                fprintf(stderr, "\rvorl-sim: frame %lld of %lld", (long long)frame + 1, (long long)Options.frames);
-                shown = true;
-                nextProgress = now + ProgressEveryNs;
-            }
-        }
+        NoteProgress(frame + 1);
     }
-    long long elapsed = NowNs() - start;
-    if (shown)
-        fprintf(stderr, "\rvorl-sim: frame %lld of %lld\n", (long long)Options.frames, (long long)Options.frames);
+    long long elapsed = NowNs() - Progress.startNs;
+    EndProgress();
     return elapsed;
 }
 
@@ -454,19 +493,22 @@ static void StartReplay()
     BeginReplay();
 }
 
-static void AddReplayGifPicture(int64_t frames)
+static void AfterReplayFrame(int64_t frames)
 {
     if (Options.gif && frames % Options.gifEvery == 0)
         AddGifPicture();
+    NoteProgress(frames);
 }
 
 // Plays the replay to its end, a picture of the animation every K frames;
 // returns the nanoseconds it took and sets Options.frames to the frames run.
 static long long PlayReplayTimed()
 {
-    long long start = NowNs();
-    Options.frames = PlayReplayToEnd(AddReplayGifPicture);
-    return NowNs() - start;
+    BeginProgress((int64_t)(ReplayFile.endFrame - ReplayFile.startFrame));
+    Options.frames = PlayReplayToEnd(AfterReplayFrame);
+    long long elapsed = NowNs() - Progress.startNs;
+    EndProgress();
+    return elapsed;
 }
 
 static void PrintBench(long long elapsedNs)

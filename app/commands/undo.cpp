@@ -10,9 +10,14 @@ UndoHistoryRecord UndoHistory = {{}, 0, 0, {}, 0, -1, 0};
 // costs little. Lives to exit; a slot is free while its length is 0.
 static UndoSlotRecord UndoSlots[UndoSlotCount];
 
+// A step a replay's start counts without its scene: one its inputs never
+// reach, kept so that the history fills and lets go as it did.
+enum { FillerSlot = -2 };
+
 static void FreeSlot(int slot)
 {
-    UndoSlots[slot].length = 0;
+    if (slot >= 0)
+        UndoSlots[slot].length = 0;
 }
 
 // Keeps the current scene in a free slot; -1 when it cannot be stored.
@@ -34,20 +39,69 @@ static int StoreScene()
     return -1;
 }
 
+UndoReachRecord UndoReach[UndoReachMarks];
+
+void MarkUndoReach(int mark)
+{
+    UndoReachRecord &r = UndoReach[mark];
+    r.undoInPlace = r.undoFloor = UndoHistory.undoCount;
+    r.undoDropped = 0;
+    r.redoInPlace = r.redoFloor = UndoHistory.redoCount;
+}
+
+// The oldest undo step goes: one of a mark's own when any is left.
+static void ReachDropped()
+{
+    for (UndoReachRecord &r : UndoReach)
+        if (r.undoInPlace > 0) {
+            r.undoInPlace--;
+            r.undoDropped++;
+        }
+}
+
+// The newest undo step is taken: a mark's own when only its own are left.
+static void ReachUndone()
+{
+    for (UndoReachRecord &r : UndoReach)
+        if (r.undoInPlace > 0 && UndoHistory.undoCount == r.undoInPlace) {
+            r.undoInPlace--;
+            int index = r.undoDropped + r.undoInPlace;
+            if (index < r.undoFloor)
+                r.undoFloor = index;
+        }
+}
+
+static void ReachRedone()
+{
+    for (UndoReachRecord &r : UndoReach)
+        if (r.redoInPlace > 0 && UndoHistory.redoCount == r.redoInPlace) {
+            r.redoInPlace--;
+            if (r.redoInPlace < r.redoFloor)
+                r.redoFloor = r.redoInPlace;
+        }
+}
+
 static void ForgetRedo()
 {
+    for (UndoReachRecord &r : UndoReach)
+        r.redoInPlace = 0;
     for (int i = 0; i < UndoHistory.redoCount; i++)
         FreeSlot(UndoHistory.redoSlots[i]);
     UndoHistory.redoCount = 0;
 }
 
+static void DropOldestUndo()
+{
+    ReachDropped();
+    FreeSlot(UndoHistory.undoSlots[UndoHistory.undoFirst]);
+    UndoHistory.undoFirst = (UndoHistory.undoFirst + 1) % UndoSteps;
+    UndoHistory.undoCount--;
+}
+
 static void PushUndo(int slot)
 {
-    if (UndoHistory.undoCount == UndoSteps) {
-        FreeSlot(UndoHistory.undoSlots[UndoHistory.undoFirst]);
-        UndoHistory.undoFirst = (UndoHistory.undoFirst + 1) % UndoSteps;
-        UndoHistory.undoCount--;
-    }
+    if (UndoHistory.undoCount == UndoSteps)
+        DropOldestUndo();
     int end = (UndoHistory.undoFirst + UndoHistory.undoCount) % UndoSteps;
     UndoHistory.undoSlots[end] = slot;
     UndoHistory.undoCount++;
@@ -102,6 +156,8 @@ void RecordStrokeUndo()
 // as it was, when the slot does not load.
 static bool RestoreSlot(int slot)
 {
+    if (slot < 0)
+        return false;
     UndoSlotRecord &s = UndoSlots[slot];
     bool loaded = LoadSceneImageAndMarks(s.image, s.length) == 1;
     if (loaded) {
@@ -121,6 +177,7 @@ bool UndoStep()
     int current = StoreScene();
     if (current < 0)
         return false;
+    ReachUndone();
     if (!RestoreSlot(PopUndo())) {
         FreeSlot(current);
         return false;
@@ -136,6 +193,7 @@ bool RedoStep()
     int current = StoreScene();
     if (current < 0)
         return false;
+    ReachRedone();
     if (!RestoreSlot(UndoHistory.redoSlots[--UndoHistory.redoCount])) {
         FreeSlot(current);
         return false;
@@ -151,16 +209,82 @@ void ResetUndoHistory()
     UndoHistory = UndoHistoryRecord{{}, 0, 0, {}, 0, -1, 0};
 }
 
+static int UndoStepSlot(bool redo, int index);
+
+// Keeps image (checked by the caller) under name in a free slot; -1 when
+// every slot is taken.
+static int KeepImage(const uint8_t *image, size_t length, const char *name)
+{
+    for (int slot = 0; slot < UndoSlotCount; slot++) {
+        UndoSlotRecord &s = UndoSlots[slot];
+        if (s.length != 0)
+            continue;
+        memcpy(s.image, image, length);
+        s.length = length;
+        memcpy(s.sceneName, name, strlen(name) + 1);
+        return slot;
+    }
+    return -1;
+}
+
+int UndoFillerCount(bool redo)
+{
+    int count = 0;
+    while (count < UndoStepCount(redo) && UndoStepSlot(redo, count) == FillerSlot)
+        count++;
+    return count;
+}
+
+void PutBackUndoFillers(bool redo, int count)
+{
+    for (int i = 0; i < count && UndoHistory.undoCount + UndoHistory.redoCount < UndoSteps; i++) {
+        if (redo)
+            UndoHistory.redoSlots[UndoHistory.redoCount++] = FillerSlot;
+        else
+            PushUndo(FillerSlot);
+    }
+}
+
+bool PutUnderUndoSteps(const uint8_t *image, size_t length, const char *sceneName)
+{
+    int undoFillers = UndoFillerCount(false);
+    UndoHistory.undoFirst = (UndoHistory.undoFirst + undoFillers) % UndoSteps;
+    UndoHistory.undoCount -= undoFillers;
+    int redoFillers = UndoFillerCount(true);
+    UndoHistory.redoCount -= redoFillers;
+    memmove(UndoHistory.redoSlots, UndoHistory.redoSlots + redoFillers,
+            sizeof UndoHistory.redoSlots[0] * (size_t)UndoHistory.redoCount);
+    if (length == 0 || length > SceneImageMaxSize || strlen(sceneName) >= SceneNameSize)
+        return false;
+    if (UndoHistory.undoCount + UndoHistory.redoCount >= UndoSteps) {
+        if (UndoHistory.undoCount == 0)
+            return false;
+        DropOldestUndo();
+    }
+    int slot = KeepImage(image, length, sceneName);
+    if (slot < 0)
+        return false;
+    UndoHistory.undoFirst = (UndoHistory.undoFirst + UndoSteps - 1) % UndoSteps;
+    UndoHistory.undoSlots[UndoHistory.undoFirst] = slot;
+    UndoHistory.undoCount++;
+    return true;
+}
+
 int UndoStepCount(bool redo)
 {
     return redo ? UndoHistory.redoCount : UndoHistory.undoCount;
 }
 
-const UndoSlotRecord &UndoStepScene(bool redo, int index)
+static int UndoStepSlot(bool redo, int index)
 {
     if (redo)
-        return UndoSlots[UndoHistory.redoSlots[index]];
-    return UndoSlots[UndoHistory.undoSlots[(UndoHistory.undoFirst + index) % UndoSteps]];
+        return UndoHistory.redoSlots[index];
+    return UndoHistory.undoSlots[(UndoHistory.undoFirst + index) % UndoSteps];
+}
+
+const UndoSlotRecord &UndoStepScene(bool redo, int index)
+{
+    return UndoSlots[UndoStepSlot(redo, index)];
 }
 
 bool PutBackUndoStep(bool redo, const uint8_t *image, size_t length)
@@ -168,18 +292,12 @@ bool PutBackUndoStep(bool redo, const uint8_t *image, size_t length)
     if (length == 0 || length > SceneImageMaxSize
         || UndoHistory.undoCount + UndoHistory.redoCount >= UndoSteps)
         return false;
-    for (int slot = 0; slot < UndoSlotCount; slot++) {
-        UndoSlotRecord &s = UndoSlots[slot];
-        if (s.length != 0)
-            continue;
-        memcpy(s.image, image, length);
-        s.length = length;
-        memcpy(s.sceneName, SceneFileName, sizeof s.sceneName);
-        if (redo)
-            UndoHistory.redoSlots[UndoHistory.redoCount++] = slot;
-        else
-            PushUndo(slot);
-        return true;
-    }
-    return false;
+    int slot = KeepImage(image, length, SceneFileName);
+    if (slot < 0)
+        return false;
+    if (redo)
+        UndoHistory.redoSlots[UndoHistory.redoCount++] = slot;
+    else
+        PushUndo(slot);
+    return true;
 }

@@ -57,9 +57,39 @@ bool RedoStep();
 void ResetUndoHistory();
 
 // The kept steps, for a replay's start: the undo steps oldest first, the
-// redo steps from the last to be redone to the next.
+// redo steps from the last to be redone to the next. The first
+// UndoFillerCount of them are fillers, whose scene must not be asked for.
 int UndoStepCount(bool redo);
+int UndoFillerCount(bool redo);
 const UndoSlotRecord &UndoStepScene(bool redo, int index);
+
+// How far the steps of the history at a mark were reached since: a
+// replay's start need only keep the scenes its inputs can reach. Steps are
+// counted from the oldest as they were at the mark. Set by MarkUndoReach,
+// moved by every undo, redo, new step and step let go; lives to exit.
+enum { UndoReachMarks = 2 };
+struct UndoReachRecord {
+    int undoInPlace;  // the mark's undo steps still on the stack, untaken
+    int undoDropped;  // the mark's oldest steps let go
+    int undoFloor;    // the oldest of the mark's undo steps ever taken; none: the count
+    int redoInPlace;
+    int redoFloor;    // the same for the redo steps, from the last to be redone
+};
+extern UndoReachRecord UndoReach[UndoReachMarks];
+// Begins mark (0 or 1) at the history as it is now.
+void MarkUndoReach(int mark);
+
+// Adds count steps without a scene under the steps to come (a replay's
+// start lists the steps its inputs never reach without their scenes):
+// they fill the history and let go as the steps did. Undoing into one
+// does nothing but use it up; the replay that puts them there never does.
+void PutBackUndoFillers(bool redo, int count);
+
+// Drops every filler, then puts image under the oldest undo step, with
+// its file name, letting the oldest step go when the history is full.
+// False when it cannot be kept (a history full of redo steps). Called
+// when a replay stops playing: the player's own scene from before it.
+bool PutUnderUndoSteps(const uint8_t *image, size_t length, const char *sceneName);
 
 // Adds image (checked by the caller) as the newest undo step, or as the
 // next redo step, under the current scene file's name. False when every

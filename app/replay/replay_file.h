@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "app/replay/replay_format.h"
+#include "app/replay/replay_state.h"
 
 // Where the parts of the loaded replay lie in ReplayBytes. Set by a check
 // that passed; loaded is 0 after a refusal. Lives to exit.
@@ -12,7 +14,9 @@ struct ReplayFileRecord {
     size_t startAt, startLength;
     size_t inputAt, inputLength;
     uint32_t startFrame, endFrame;
-    int inputCount;  // inputs besides the end
+    uint32_t endMs;   // the replay's time at its recorded speeds
+    int inputCount;   // inputs besides the end
+    int sceneInputs;  // of them, those that carry a scene
 };
 extern ReplayFileRecord ReplayFile;
 
@@ -22,6 +26,41 @@ extern uint8_t ReplayBytes[];
 // Checks bytes as a whole replay: header, checksum, start and every
 // input. True with info filled in; false with the reason kept.
 bool CheckReplay(const uint8_t *bytes, size_t length, ReplayFileRecord &info);
+
+// A check going on in pieces, so that the page and the window answer in
+// between: its stage, and where it stands. Set by BeginReplayCheck; lives
+// to exit.
+enum {
+    ReplayCheckStart,
+    ReplayCheckSteps,
+    ReplayCheckInputs,
+    ReplayCheckPassed,
+    ReplayCheckRefused
+};
+struct ReplayCheckRecord {
+    int stage;
+    const uint8_t *bytes;
+    size_t length;
+    ReplayFileRecord info;
+    ByteSource start;
+    ReplayStartHead head;
+    int step;
+    ByteSource inputs;
+    ReplayCursor cursor;
+};
+extern ReplayCheckRecord ReplayCheck;
+
+// Checks the header, the lengths and the checksum of bytes (which must
+// stay as they are until the check is over), and stands before the rest.
+// False, refused, with the reason kept.
+bool BeginReplayCheck(const uint8_t *bytes, size_t length);
+// Goes on with the check for about budgetMs; returns its stage, which is
+// ReplayCheckPassed (ReplayCheck.info filled in) or ReplayCheckRefused
+// (the reason kept) once it is over.
+int ContinueReplayCheck(uint32_t budgetMs);
+
+// Reads the file name into ReplayBytes and begins its check.
+bool BeginReplayFileCheck(const char *name);
 
 // Reads and checks the file name into ReplayBytes and ReplayFile. A file
 // that does not read or check leaves ReplayFile.loaded 0.

@@ -3,6 +3,17 @@
 #include "app/replay/replay_format.h"
 #include "app/commands/menu_ids.h"
 #include "display/messages.h"
+#include "scene/settings.h"
+
+enum { SteppedFrameMs = 36, NoWaitFrameMs = 10 };
+
+uint32_t ReplayFrameMs(int speed)
+{
+    int delay = FrameDelay(speed);
+    if (delay > 0)
+        return (uint32_t)delay;
+    return speed == 0 ? (uint32_t)SteppedFrameMs : (uint32_t)NoWaitFrameMs;
+}
 
 bool IsReplayedCommand(uint32_t command)
 {
@@ -58,8 +69,17 @@ void PutReplayInput(ByteSink &sink, ReplayCursor &cursor, const ReplayInput &inp
         PutNumber(sink, input.command);
     if (input.kind == InputClear || input.kind == InputSceneOpened)
         PutPackedImage(sink, input.image, input.imageLength);
+    if (input.kind == InputEnd)
+        PutNumber(sink, input.ms);
     if (input.kind == InputMark)
         cursor.x = cursor.y = 0;
+}
+
+// A point as the window's reach allows (ReachPointParam).
+static bool WithinReach(int32_t x, int32_t y)
+{
+    int32_t signedX = (int16_t)(uint16_t)x, signedY = (int16_t)(uint16_t)y;
+    return signedX >= PointMinX && signedX <= PointMaxX && signedY >= PointMinY && signedY <= PointMaxY;
 }
 
 bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input, uint8_t *image)
@@ -84,6 +104,8 @@ bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input
             source.bad = true;
         input.x = UnZigZag(cursor.x, dx);
         input.y = UnZigZag(cursor.y, dy);
+        if (!WithinReach(input.x, input.y))
+            source.bad = true;
     }
     if (input.kind == InputCommand) {
         input.command = GetNumber(source);
@@ -94,6 +116,8 @@ bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input
         input.imageLength = GetPackedImage(source, image);
         input.image = image;
     }
+    if (input.kind == InputEnd)
+        input.ms = GetNumber(source);
     if (source.bad)
         return false;
     cursor.frame = input.frame;

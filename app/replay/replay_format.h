@@ -11,7 +11,10 @@
 
 enum {
     ReplayMagicSize = 10,
-    ReplayVersion = 1,
+    // 2: the end carries the replay's time; the start keeps only the undo
+    // steps its inputs can reach. Version 1 files are refused with that
+    // reason (they were made by builds that never left a session).
+    ReplayVersion = 2,
     ReplayHeaderSize = ReplayMagicSize + 2 + 2 + 4 + 4,  // magic, version, flags, two lengths
     ReplayChecksumSize = 4,
     // The start: the scene and up to UndoSteps kept scenes, packed.
@@ -22,7 +25,18 @@ enum {
     // The longest single input: a packed scene with its kind and numbers.
     ReplayInputLargest = 32 + (int)PackedSizeBound(SceneImageMaxSize),
     // Frames a step request may still wait for at a replay's start.
-    ReplayStepsMax = 1 << 20
+    ReplayStepsMax = 1 << 20,
+    // The frames from a replay's start to its end. The journal takes a
+    // fresh start every ReplayFramesMax / 2 frames as well as every 10
+    // minutes, so that it never writes more: 20 minutes of frames at 4.6
+    // ms each, faster than any speed but "No wait" runs.
+    ReplayFramesMax = 1 << 18,
+    // Inputs that carry a scene ("Clear", a scene opened). The journal
+    // takes a fresh start before it would keep more; their check is what
+    // costs time.
+    ReplaySceneInputsMax = 200,
+    // The longest a frame counts in a replay's time (the slowest speed).
+    ReplayFrameMsMax = 120
 };
 
 // The kinds of recorded inputs, as their byte in the file.
@@ -38,7 +52,7 @@ enum ReplayInputKind {
     InputClear = 9,        // "Clear", with the new scene it built
     InputSceneOpened = 10, // a scene file loaded, with its image
     InputMark = 11,        // a later replay may start here: the frame and the point start afresh
-    InputEnd = 12          // the moment the replay was saved; nothing follows
+    InputEnd = 12          // the moment the replay was saved, with its time; nothing follows
 };
 
 // One input as decoded. image/imageLength only for InputClear and
@@ -49,6 +63,7 @@ struct ReplayInput {
     uint32_t buttons;     // InputMove: MK_LBUTTON | MK_RBUTTON held
     int32_t x, y;         // InputLeftDown, InputRightDown, InputMove
     uint32_t command;     // InputCommand
+    uint32_t ms;          // InputEnd: the replay's time at the recorded speeds
     const uint8_t *image;
     size_t imageLength;
 };
@@ -59,6 +74,11 @@ struct ReplayCursor {
     uint32_t frame;
     int32_t x, y;
 };
+
+// How long a frame counts in a replay's time at speed: its pace, a
+// frame run by a step as long as one at "Normal", and one at "No wait" as
+// long as one at the fastest pace a file may set.
+uint32_t ReplayFrameMs(int speed);
 
 // Whether a command is one a replay carries out again ("Clear" is an
 // input of its own).

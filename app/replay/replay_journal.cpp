@@ -4,12 +4,14 @@
 #include <cstring>
 #include "app/commands/menu_ids.h"
 #include "app/commands/mouse_draw.h"
+#include "app/commands/undo.h"
 #include "app/replay/replay_format.h"
 #include "app/replay/replay_player.h"
 #include "app/replay/replay_state.h"
 #include "display/messages.h"
 #include "scene/checksum.h"
 #include "scene/scene_file.h"
+#include "scene/settings.h"
 
 ReplayJournalRecord ReplayJournal;
 JournalTimingRecord JournalTiming = {JournalStartEveryMs};
@@ -22,10 +24,16 @@ static ReplayCursor InputCursor;
 // The scene of a "Clear" or an opened scene while it is recorded.
 static uint8_t InputImage[SceneImageMaxSize];
 
+// Where each start buffer keeps its undo steps.
+static ReplayStartLayout StartLayouts[2];
+
 static size_t StoreStart(int buffer)
 {
     ByteSink sink = {StartBuffers[buffer], sizeof StartBuffers[buffer], 0, false};
-    return StoreReplayStart(sink, ReplayJournal.frame) ? sink.used : 0;
+    if (!StoreReplayStart(sink, ReplayJournal.frame, &StartLayouts[buffer]))
+        return 0;
+    MarkUndoReach(buffer);
+    return sink.used;
 }
 
 void StartReplayJournal(uint32_t frame)
@@ -33,6 +41,8 @@ void StartReplayJournal(uint32_t frame)
     ReplayJournal = ReplayJournalRecord();
     ReplayJournal.started = 1;
     ReplayJournal.frame = frame;
+    ReplayJournal.startFrame = frame;
+    ReplayJournal.newestFrame = frame;
     ReplayJournal.startTick = Pump.pumpTick;
     ReplayJournal.startLength = StoreStart(0);
     ReplayJournal.active = ReplayJournal.startLength != 0;
@@ -47,6 +57,8 @@ static void Record(const ReplayInput &input)
     ReplayInput stamped = input;
     stamped.frame = ReplayJournal.frame;
     PutReplayInput(sink, InputCursor, stamped);
+    if (input.kind == InputClear || input.kind == InputSceneOpened)
+        ReplayJournal.sceneInputs++;
     // Room is made before every handler (MakeRoom); a stream that still
     // overflowed would replay wrong, so the journal stops instead.
     if (sink.full)
@@ -64,11 +76,15 @@ static void AdoptNextStart()
     memmove(InputBuffer, InputBuffer + ReplayJournal.nextInputAt, keep);
     ReplayJournal.inputUsed = keep;
     ReplayJournal.nextReady = 0;
+    ReplayJournal.startFrame = ReplayJournal.nextFrame;
+    ReplayJournal.startMs = ReplayJournal.nextMs;
+    ReplayJournal.sceneInputs -= ReplayJournal.nextSceneInputs;
 }
 
 static void TakeNextStart()
 {
     ReplayJournal.startTick = Pump.pumpTick;
+    ReplayJournal.newestFrame = ReplayJournal.frame;
     size_t length = StoreStart(1 - ReplayJournal.start);
     if (length == 0 || sizeof InputBuffer - ReplayJournal.inputUsed < (size_t)ReplayInputLargest)
         return;
@@ -78,6 +94,9 @@ static void TakeNextStart()
     ReplayJournal.nextReady = 1;
     ReplayJournal.nextLength = length;
     ReplayJournal.nextInputAt = ReplayJournal.inputUsed;
+    ReplayJournal.nextFrame = ReplayJournal.frame;
+    ReplayJournal.nextMs = ReplayJournal.ms;
+    ReplayJournal.nextSceneInputs = ReplayJournal.sceneInputs;
 }
 
 void CountJournalFrame()
@@ -85,7 +104,11 @@ void CountJournalFrame()
     if (!ReplayJournal.started)
         return;
     ReplayJournal.frame++;
-    if (Pump.pumpTick - ReplayJournal.startTick < JournalTiming.startEveryMs)
+    ReplayJournal.ms += ReplayFrameMs(Settings.speed);
+    // A turn every 10 minutes, or every half of the frames a replay may
+    // hold: a replay then never holds more.
+    if (Pump.pumpTick - ReplayJournal.startTick < JournalTiming.startEveryMs
+        && ReplayJournal.frame - ReplayJournal.newestFrame < (uint32_t)ReplayFramesMax / 2)
         return;
     // A journal that could not keep a start, or had to stop, begins
     // afresh at the next turn.
@@ -95,20 +118,30 @@ void CountJournalFrame()
     }
     if (ReplayJournal.nextReady)
         AdoptNextStart();
+    else if (ReplayJournal.frame - ReplayJournal.startFrame > (uint32_t)ReplayFramesMax / 2) {
+        // No later start was kept: by the next turn the replay would grow
+        // past its limit.
+        StartReplayJournal(ReplayJournal.frame);
+        return;
+    }
     TakeNextStart();
 }
 
 // Before a handler that may record: room for the largest input, else the
 // later start is adopted, else the journal starts afresh here.
+static bool HasRoom()
+{
+    return sizeof InputBuffer - ReplayJournal.inputUsed >= (size_t)ReplayInputLargest
+        && ReplayJournal.sceneInputs < ReplaySceneInputsMax;
+}
+
 static void MakeRoom()
 {
-    if (!ReplayJournal.active)
-        return;
-    if (sizeof InputBuffer - ReplayJournal.inputUsed >= (size_t)ReplayInputLargest)
+    if (!ReplayJournal.active || HasRoom())
         return;
     if (ReplayJournal.nextReady)
         AdoptNextStart();
-    if (sizeof InputBuffer - ReplayJournal.inputUsed < (size_t)ReplayInputLargest)
+    if (!HasRoom())
         StartReplayJournal(ReplayJournal.frame);
 }
 
@@ -164,13 +197,14 @@ static void RecordCommand(uint32_t wParam)
     }
 }
 
-void ObserveDispatch(uint32_t message, uint32_t wParam, int32_t lParam, bool after)
+bool ObserveDispatch(uint32_t message, uint32_t wParam, int32_t lParam, bool after)
 {
     if (!after) {
-        EndPlayingOnOwnInput(message, wParam);
+        if (FilterViewerInput(message, wParam))
+            return true;
         MakeRoom();
         ReplayJournal.wasDragging = Drag.state != DragNone;
-        return;
+        return false;
     }
     switch (message) {
     case WM_LBUTTONDOWN: RecordPoint(InputLeftDown, 0, lParam); break;
@@ -185,41 +219,112 @@ void ObserveDispatch(uint32_t message, uint32_t wParam, int32_t lParam, bool aft
     case WM_SYSCOMMAND: RecordCommand(wParam); break;
     default: break;
     }
+    return false;
 }
 
-static bool WriteChecked(FILE *file, const uint8_t *bytes, size_t length, uint32_t *crc)
+// Hands the replay's bytes to put in order, piece by piece: the header, the
+// start, the inputs, the end and the checksum. False when the journal is
+// off or put failed.
+typedef bool (*ReplayPut)(const uint8_t *bytes, size_t length, void *to);
+
+// The replay's start as it goes out: the stored start with only the undo
+// steps its inputs reached, the oldest of them on; the rest are counted
+// without their scenes.
+struct StartPiece {
+    const uint8_t *bytes;
+    size_t length;
+};
+enum { StartPieces = 4 };
+
+static size_t CutStart(StartPiece pieces[StartPieces], uint8_t counts[4])
 {
-    *crc = Crc32(bytes, length, *crc);
-    return fwrite(bytes, 1, length, file) == length;
+    const uint8_t *start = StartBuffers[ReplayJournal.start];
+    const ReplayStartLayout &layout = StartLayouts[ReplayJournal.start];
+    const UndoReachRecord &reach = UndoReach[ReplayJournal.start];
+    int floor[2] = {reach.undoFloor, reach.redoFloor};
+    int kept[2], skipped[2];
+    for (int redo = 0; redo < 2; redo++) {
+        // Fillers are never reached; were one, it stays a filler.
+        int first = floor[redo] > layout.fillers[redo] ? floor[redo] : layout.fillers[redo];
+        kept[redo] = layout.count[redo] - first;
+        skipped[redo] = first - layout.fillers[redo];
+    }
+    int undoImages = layout.count[0] - layout.fillers[0];
+    int images = undoImages + layout.count[1] - layout.fillers[1];
+    counts[0] = (uint8_t)layout.count[0];
+    counts[1] = (uint8_t)layout.count[1];
+    counts[2] = (uint8_t)kept[0];
+    counts[3] = (uint8_t)kept[1];
+    const size_t *at = layout.imageAt;
+    pieces[0] = StartPiece{start, layout.countsAt};
+    pieces[1] = StartPiece{counts, 4};
+    pieces[2] = StartPiece{start + at[skipped[0]], at[undoImages] - at[skipped[0]]};
+    pieces[3] = StartPiece{start + at[undoImages + skipped[1]], at[images] - at[undoImages + skipped[1]]};
+    size_t length = 0;
+    for (int i = 0; i < StartPieces; i++)
+        length += pieces[i].length;
+    return length;
 }
 
-bool WriteJournalReplay(FILE *file)
+static bool EmitReplay(ReplayPut put, void *to)
 {
     if (!ReplayJournal.active)
         return false;
-    uint8_t end[16];
+    uint8_t end[24];
     ByteSink endSink = {end, sizeof end, 0, false};
     ReplayCursor cursor = InputCursor;
     ReplayInput last = ReplayInput();
     last.kind = InputEnd;
     last.frame = ReplayJournal.frame;
+    last.ms = ReplayJournal.ms - ReplayJournal.startMs;
     PutReplayInput(endSink, cursor, last);
+    StartPiece start[StartPieces];
+    uint8_t counts[4];
+    size_t startLength = CutStart(start, counts);
     uint8_t header[ReplayHeaderSize];
     ByteSink headerSink = {header, sizeof header, 0, false};
     PutBytes(headerSink, (const uint8_t *)REPLAY_MAGIC, ReplayMagicSize);
     PutU16(headerSink, ReplayVersion);
     PutU16(headerSink, 0);
-    PutU32(headerSink, (uint32_t)ReplayJournal.startLength);
+    PutU32(headerSink, (uint32_t)startLength);
     PutU32(headerSink, (uint32_t)(ReplayJournal.inputUsed + endSink.used));
+    const StartPiece parts[] = {
+        {header, headerSink.used}, start[0], start[1], start[2], start[3],
+        {InputBuffer, ReplayJournal.inputUsed}, {end, endSink.used},
+    };
     uint32_t crc = 0;
-    bool written = WriteChecked(file, header, headerSink.used, &crc)
-        && WriteChecked(file, StartBuffers[ReplayJournal.start], ReplayJournal.startLength, &crc)
-        && WriteChecked(file, InputBuffer, ReplayJournal.inputUsed, &crc)
-        && WriteChecked(file, end, endSink.used, &crc);
+    for (const auto &part : parts) {
+        crc = Crc32(part.bytes, part.length, crc);
+        if (!put(part.bytes, part.length, to))
+            return false;
+    }
     uint8_t sum[ReplayChecksumSize];
     ByteSink sumSink = {sum, sizeof sum, 0, false};
     PutU32(sumSink, crc);
-    return written && fwrite(sum, 1, sizeof sum, file) == sizeof sum;
+    return put(sum, sizeof sum, to);
+}
+
+static bool PutToFile(const uint8_t *bytes, size_t length, void *to)
+{
+    return fwrite(bytes, 1, length, (FILE *)to) == length;
+}
+
+static bool PutToSink(const uint8_t *bytes, size_t length, void *to)
+{
+    ByteSink &sink = *(ByteSink *)to;
+    PutBytes(sink, bytes, length);
+    return !sink.full;
+}
+
+bool WriteJournalReplay(FILE *file)
+{
+    return EmitReplay(PutToFile, file);
+}
+
+size_t WriteJournalReplayBytes(uint8_t *out, size_t capacity)
+{
+    ByteSink sink = {out, capacity, 0, false};
+    return EmitReplay(PutToSink, &sink) ? sink.used : 0;
 }
 
 void ResetReplayJournal()

@@ -36,6 +36,12 @@ struct ReplayJournalRecord {
     size_t inputUsed;
     uint32_t startTick;    // pump tick of the newest start
     int wasDragging;       // a drag ran when the message came
+    uint32_t ms;           // the frames' time at their speeds (ReplayFrameMs)
+    uint32_t startFrame, startMs;  // where the replay's start stands
+    uint32_t nextFrame, nextMs;    // where the later start stands
+    uint32_t newestFrame;  // the frame of the newest start taken or tried
+    int sceneInputs;       // inputs carrying a scene since the replay's start
+    int nextSceneInputs;   // of them, those before the later start
 };
 extern ReplayJournalRecord ReplayJournal;
 
@@ -48,8 +54,9 @@ void CountJournalFrame();
 
 // The dispatch observer (registered by AppMain): before a message's
 // handler runs and after it, records the inputs that change the scene or
-// the settings.
-void ObserveDispatch(uint32_t message, uint32_t wParam, int32_t lParam, bool after);
+// the settings. While a replay plays, it takes the viewer's input away
+// from the handlers (FilterViewerInput): true for a message taken.
+bool ObserveDispatch(uint32_t message, uint32_t wParam, int32_t lParam, bool after);
 
 // Called by OnDropFiles (and the replay player) once the scene opened has
 // loaded, or when a drop that noted the speed did not load.
@@ -62,5 +69,9 @@ void JournalClear();
 // Writes the replay of the session so far to file. False when the journal
 // is off or the write failed.
 bool WriteJournalReplay(FILE *file);
+// The same bytes into out; their length, 0 when the journal is off or
+// they do not fit in capacity. A replay is a self-contained byte string:
+// what CheckReplay and BeginReplayCheck take from memory.
+size_t WriteJournalReplayBytes(uint8_t *out, size_t capacity);
 
 void ResetReplayJournal();

@@ -16,6 +16,9 @@
 #include "scene/scene_file.h"
 
 static const char PageAddressVariable[] = "VORL_PAGE_URL";
+// A link has no file: its scene goes to replay-link.vorl in the data
+// folder (or replay-link-2.vorl, ...), never over the player's own.
+static const char LinkReplayName[] = "replay-link.vorlreplay";
 
 // The session's replay and then its link, each made whole in memory
 // (the clipboard takes the whole text at once) and let go again.
@@ -71,14 +74,14 @@ bool RunReplayLinkCommand(int32_t command)
 static void OpenReplayLinkInWindow(const char *text, size_t length, const char *source)
 {
     // The bytes of a replay still playing are about to be replaced.
-    EndReplay();
+    EndReplayWith("replay ended");
     char note[TitleTextSize];
     if (!text && length > 0) {
         snprintf(note, sizeof note, "replay not played: %s longer than %d characters", source, PastedTextMaxSize);
     } else if (length == 0) {
         snprintf(note, sizeof note, "replay not played: %s holds no text", source);
     } else if (LoadReplayLink(text, length)) {
-        ReplayPlayer.pending = 1;
+        WatchReplayInWindow(LinkReplayName, false);
         return;
     } else {
         snprintf(note, sizeof note, "replay not played: %s", ReplayLinkFailureReason());

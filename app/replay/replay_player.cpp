@@ -1,9 +1,12 @@
 // The replay player: inputs go through SendWindowMessage to the program's
 // own handlers, so that a replay and the session it recorded take the same
 // paths; the inputs that come without a message are carried out as their
-// handlers carry them out.
+// handlers carry them out. In the window it plays in slices of the frame
+// cycle's turns, paced by the replay's own time, with the watching keys.
 #include "app/replay/replay_player.h"
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include "app/cycle/present.h"
 #include "app/cycle/frames.h"
 #include "app/commands/mouse_draw.h"
@@ -12,6 +15,8 @@
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_state.h"
 #include "app/commands/setting_commands.h"
+#include "app/scenes/scene_save.h"
+#include "display/platform.h"
 #include "display/title_note.h"
 #include "app/commands/undo.h"
 #include "display/messages.h"
@@ -19,13 +24,26 @@
 #include "scene/settings.h"
 
 enum {
-    // While stopped, inputs of one frame are shown a few at a time, so
-    // that a stroke drawn at "Stop" is seen being drawn.
+    // A turn of the window's frame cycle while a replay plays: a slice of
+    // work, then a present and a look at the events.
+    TurnMs = 16,
+    SliceMs = 30,
+    // Time a late turn may still catch up, so that a stall (a slow input,
+    // a busy machine) does not end in a rush.
+    CatchUpMs = 4 * TurnMs,
+    // While stopped, inputs of one frame are shown a few a turn, so that a
+    // stroke drawn at "Stop" is seen being drawn.
     StoppedInputsPerTurn = 4,
-    StoppedTurnMs = 16,
-    // Frames run by steps are shown at "Normal"'s pace.
-    SteppedFrameMs = 36
+    // How long a paused replay sleeps between looks at the events.
+    PausedWaitMs = 250,
+    // The suffixes tried for the scene file of a replay.
+    SceneNameTries = 1000,
+    ReplayTitleSize = 64
 };
+
+static const char ReplayQuestion[] = "Play the replay anyway? The scene will be lost.";
+static const char ReplayExtension[] = ".vorlreplay";
+static const char SceneExtension[] = ".vorl";
 
 ReplayPlayerRecord ReplayPlayer;
 
@@ -51,6 +69,7 @@ void BeginReplay()
     ReadReplayStart(start, true, &frame);
     ReplayPlayer.frame = frame;
     ReplayPlayer.endFrame = ReplayFile.endFrame;
+    ReplayPlayer.totalMs = ReplayFile.endMs;
     ReplayPlayer.inputs = ByteSource{ReplayBytes + ReplayFile.inputAt, ReplayFile.inputLength, 0, false};
     ReplayPlayer.cursor = ReplayCursor{frame, 0, 0};
     ReplayPlayer.playing = 1;
@@ -138,6 +157,7 @@ void RunReplayFrame()
     } else {
         FrameCycle.stepsRequested = 0;
     }
+    ReplayPlayer.playedMs += ReplayFrameMs(Settings.speed);
     RunSimulationFrame(true);
     ReplayPlayer.frame++;
     CountJournalFrame();
@@ -157,85 +177,304 @@ int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames))
     }
 }
 
-void EndReplay()
+// The player's own scene while a replay plays: put under the replay's undo
+// steps when it stops. Set when the window starts a replay; lives to exit.
+static struct {
+    size_t length;
+    char sceneName[SceneNameSize];
+    uint8_t image[SceneImageMaxSize];
+} HeldScene;
+
+static void PutHeldSceneBack()
+{
+    if (HeldScene.length == 0)
+        return;
+    PutUnderUndoSteps(HeldScene.image, HeldScene.length, HeldScene.sceneName);
+    HeldScene.length = 0;
+}
+
+void EndReplayWith(const char *note)
 {
     if (!ReplayPlayer.playing && !ReplayPlayer.pending)
         return;
+    bool shown = ReplayPlayer.inWindow != 0;
     bool wasPlaying = ReplayPlayer.playing != 0;
     ReplayPlayer.playing = 0;
     ReplayPlayer.pending = 0;
-    if (wasPlaying) {
+    ReplayPlayer.checking = 0;
+    ReplayPlayer.inWindow = 0;
+    if (wasPlaying && shown) {
+        PutHeldSceneBack();
+        // The journal begins again from the history as it now is.
+        StartReplayJournal(ReplayJournal.frame);
+    }
+    if (shown) {
         SetTitleState("");
-        ShowTitleNote("replay ended");
+        ShowTitleNote(note);
+        SysReplayPlaying(0);
     }
 }
 
-void EndPlayingOnOwnInput(uint32_t message, uint32_t wParam)
+void EndReplay()
+{
+    EndReplayWith("replay ended");
+}
+
+static const char *const PaceNames[ReplayPaceCount] = {"1x", "2x", "4x", "8x", "fastest"};
+
+static int FormatTime(char *text, size_t size, uint32_t ms)
+{
+    uint32_t seconds = ms / 1000;
+    if (seconds >= 3600)
+        return snprintf(text, size, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return snprintf(text, size, "%u:%02u", seconds / 60, seconds % 60);
+}
+
+void ReplayTitleText(char *text, size_t size)
+{
+    char played[16], total[16];
+    FormatTime(played, sizeof played, ReplayPlayer.playedMs);
+    FormatTime(total, sizeof total, ReplayPlayer.totalMs);
+    const char *how = ReplayPlayer.paused ? "paused"
+        : ReplayPlayer.toEnd              ? "to the end"
+                                          : PaceNames[ReplayPlayer.pace];
+    snprintf(text, size, "replay %s of %s, %s", played, total, how);
+}
+
+// The title follows the replay; changed only when its text does.
+static void ShowReplayTitle()
+{
+    char text[ReplayTitleSize];
+    if (ReplayPlayer.checking)
+        snprintf(text, sizeof text, "checking a replay");
+    else
+        ReplayTitleText(text, sizeof text);
+    if (strcmp(text, TitleNote.state) != 0)
+        SetTitleState(text);
+}
+
+// The watching keys: Space pauses and resumes, Right and Left change the
+// pace, End runs to the end, Escape stops watching. True when the key is
+// one of them (its work done).
+static bool WatchKey(uint32_t keyParam)
+{
+    if ((keyParam & ~(uint32_t)KeyCodeMask) != 0)
+        return false;
+    switch (keyParam & KeyCodeMask) {
+    case VK_SPACE:
+        ReplayPlayer.paused = !ReplayPlayer.paused;
+        break;
+    case VK_RIGHT:
+        if (ReplayPlayer.pace < ReplayPaceCount - 1)
+            ReplayPlayer.pace++;
+        break;
+    case VK_LEFT:
+        if (ReplayPlayer.pace > 0)
+            ReplayPlayer.pace--;
+        break;
+    case VK_END:
+        ReplayPlayer.toEnd = 1;
+        ReplayPlayer.paused = 0;
+        break;
+    case VK_ESCAPE:
+        EndReplayWith("replay stopped");
+        return true;
+    default:
+        return false;
+    }
+    if (ReplayPlayer.inWindow) {
+        ShowReplayTitle();
+        SysReplayPlaying(1);
+    }
+    return true;
+}
+
+bool FilterViewerInput(uint32_t message, uint32_t wParam)
 {
     if (ReplayPlayer.injecting || (!ReplayPlayer.playing && !ReplayPlayer.pending))
-        return;
-    bool own = false;
+        return false;
     switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        // The replay's own drag must not see the viewer's hand.
+        return true;
+    case WM_KEYDOWN:
+        if (WatchKey(wParam))
+            return true;
+        EndReplay();
+        return false;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_KEYDOWN:
     case WM_SYSCOMMAND:
     case WM_DROPFILES:
-        own = true;
-        break;
-    case WM_MOUSEMOVE:
-        own = (wParam & (MK_LBUTTON | MK_RBUTTON)) != 0;
-        break;
-    default:
-        break;
-    }
-    if (own)
         EndReplay();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void OpenReplayInWindow(const char *name)
 {
-    if (!LoadReplayFile(name)) {
+    // The bytes of a replay still playing are about to be replaced.
+    EndReplayWith("replay ended");
+    if (!BeginReplayFileCheck(name) || strlen(name) >= sizeof ReplayPlayer.fileName) {
         char note[TitleTextSize];
-        snprintf(note, sizeof note, "replay not played: %s", ReplayFailureReason());
+        snprintf(note, sizeof note, "replay not played: %s",
+                 ReplayFailureReason()[0] ? ReplayFailureReason() : "its name is too long");
         ShowTitleNote(note);
         return;
     }
-    ReplayPlayer.pending = 1;
+    WatchReplayInWindow(name, true);
 }
 
-void PlayReplayInWindow()
+void WatchReplayInWindow(const char *name, bool checking)
 {
+    ReplayPlayer = ReplayPlayerRecord();
+    snprintf(ReplayPlayer.fileName, sizeof ReplayPlayer.fileName, "%s", name);
+    ReplayPlayer.pending = 1;
+    ReplayPlayer.checking = checking ? 1 : 0;
+    ReplayPlayer.inWindow = 1;
+    SysReplayPlaying(1);
+    ShowReplayTitle();
+}
+
+// NAME.vorl beside NAME.vorlreplay, or NAME-2.vorl, NAME-3.vorl, ...: a
+// name no file has, so that the replay's scene never goes over one.
+static bool ChooseReplaySceneName(char *name, size_t size)
+{
+    const char *replay = ReplayPlayer.fileName;
+    size_t stem = strlen(replay);
+    size_t extension = sizeof ReplayExtension - 1;
+    if (stem > extension && strcmp(replay + stem - extension, ReplayExtension) == 0)
+        stem -= extension;
+    for (int i = 1; i <= SceneNameTries; i++) {
+        char suffix[16] = "";
+        if (i > 1)
+            snprintf(suffix, sizeof suffix, "-%d", i);
+        int length = snprintf(name, size, "%.*s%s%s", (int)stem, replay, suffix, SceneExtension);
+        if (length < 0 || (size_t)length >= size)
+            return false;
+        struct stat entry;
+        if (lstat(name, &entry) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The checked replay begins in the window: the player's scene saved and
+// held for the undo history, the scene file named after the replay.
+static void StartPlayingInWindow()
+{
+    char sceneName[SceneNameSize];
+    if (!ChooseReplaySceneName(sceneName, sizeof sceneName)) {
+        EndReplayWith("replay not played: no free name for its scene");
+        return;
+    }
+    if (!SaveSceneOrAsk(ReplayQuestion)) {
+        EndReplayWith("replay not played");
+        return;
+    }
+    HeldScene.length = StoreSceneImage(HeldScene.image);
+    memcpy(HeldScene.sceneName, SceneFileName, sizeof HeldScene.sceneName);
+    SetSceneFileName(sceneName);
+    ReplayPlayerRecord watching = ReplayPlayer;
     BeginReplay();
+    ReplayPlayer.inWindow = 1;
+    ReplayPlayer.paused = watching.paused;
+    ReplayPlayer.pace = watching.pace;
+    ReplayPlayer.toEnd = watching.toEnd;
+    memcpy(ReplayPlayer.fileName, watching.fileName, sizeof ReplayPlayer.fileName);
+    ReplayPlayer.lastTick = TicksNow();
     StartReplayJournal(ReplayPlayer.frame);
-    SetTitleState("playing a replay");
-    PresentFrame();
-    while (ReplayPlayer.playing) {
-        while (ReplayInputsDue() && ReplayPlayer.playing) {
-            PlayReplayInputs(Settings.speed == 0 ? StoppedInputsPerTurn : -1);
-            if (Settings.speed == 0 && ReplayInputsDue()) {
-                PresentFrame();
-                WaitMs(StoppedTurnMs);
-            }
+    NoteFieldChanged();
+    ShowReplayTitle();
+}
+
+static void CheckInTurn()
+{
+    int stage = ContinueReplayCheck(SliceMs);
+    if (stage == ReplayCheckRefused) {
+        char note[TitleTextSize];
+        snprintf(note, sizeof note, "replay not played: %s", ReplayFailureReason());
+        EndReplayWith(note);
+    } else if (stage == ReplayCheckPassed) {
+        ReplayFile = ReplayCheck.info;
+        ReplayPlayer.checking = 0;
+    }
+    PumpEvents();
+    if (ReplayPlayer.pending && ReplayPlayer.checking)
+        WaitMs(0);
+}
+
+// One slice of the replay: inputs and frames as far as the pace allows
+// (all it can in SliceMs when fastest or running to the end).
+static bool PlaySlice(uint32_t begun)
+{
+    bool fast = ReplayPlayer.toEnd || ReplayPlayer.pace == ReplayPaceCount - 1;
+    uint32_t multiplier = 1u << ReplayPlayer.pace;
+    uint32_t late = begun - ReplayPlayer.lastTick;
+    ReplayPlayer.lastTick = begun;
+    if (!fast)
+        ReplayPlayer.allowanceMs += (late < (uint32_t)CatchUpMs ? late : (uint32_t)CatchUpMs) * multiplier;
+    int inputsLeft = StoppedInputsPerTurn * (int)multiplier;
+    bool changed = false;
+    while (ReplayPlayer.playing && TicksNow() - begun < (uint32_t)SliceMs) {
+        if (ReplayInputsDue()) {
+            if (!fast && Settings.speed == 0 && inputsLeft-- <= 0)
+                break;
+            PlayReplayInputs(1);
+            changed = true;
+            continue;
         }
-        if (!ReplayPlayer.playing)
-            return;
         if (ReplayFinished()) {
             EndReplay();
-            PresentFrame();
-            return;
+            return true;
         }
-        int delay = FrameDelay(Settings.speed);
+        uint32_t cost = ReplayFrameMs(Settings.speed);
+        if (!fast) {
+            if (ReplayPlayer.allowanceMs < cost)
+                break;
+            ReplayPlayer.allowanceMs -= cost;
+        }
         RunReplayFrame();
-        PumpEvents();
-        PresentFrame();
-        if (!ReplayPlayer.playing)
-            return;
-        WaitMs(-(Settings.speed == 0 ? SteppedFrameMs : delay));
+        changed = true;
     }
+    return changed;
+}
+
+void ReplayTurn()
+{
+    if (ReplayPlayer.checking) {
+        ShowReplayTitle();
+        CheckInTurn();
+        return;
+    }
+    if (ReplayPlayer.pending)
+        StartPlayingInWindow();
+    if (!ReplayPlayer.playing)
+        return;
+    if (ReplayPlayer.paused) {
+        ReplayPlayer.allowanceMs = 0;
+        PresentFrame();
+        WaitForEvents(PausedWaitMs);
+        ReplayPlayer.lastTick = TicksNow();
+        ShowReplayTitle();
+        return;
+    }
+    if (PlaySlice(TicksNow()) || WindowState.fieldChanged)
+        PresentFrame();
+    PumpEvents();
+    if (!ReplayPlayer.playing)
+        return;
+    ShowReplayTitle();
+    if (!ReplayPlayer.toEnd && ReplayPlayer.pace != ReplayPaceCount - 1)
+        WaitMs(-TurnMs);
 }
 
 void ResetReplayPlayer()
 {
     ReplayPlayer = ReplayPlayerRecord();
+    HeldScene.length = 0;
 }

@@ -2,20 +2,35 @@
 // same handlers before the frame it was handled before, and the frames
 // run in between, whatever the speed and the clock.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "app/replay/replay_format.h"
+#include "scene/scene_file.h"
 
-// Zero at start; set by BeginReplay, ended by EndReplay; wiped by
-// ResetReplayPlayer (tests). Lives to exit.
+// The paces of watching: 1x, 2x, 4x, 8x the recorded speeds, then as fast
+// as the machine can.
+enum { ReplayPaceCount = 5 };
+
+// Zero at start; set by BeginReplay (and OpenReplayInWindow), ended by
+// EndReplay; wiped by ResetReplayPlayer (tests). Lives to exit.
 struct ReplayPlayerRecord {
-    int pending;    // loaded in the window, to start at the next frame
+    int pending;    // opened in the window, to start at a coming turn
+    int checking;   // of it, its check still runs in slices
     int playing;
+    int inWindow;   // watched in the window (paced, titled, keys)
     int injecting;  // an input of the replay is being handled
+    int paused;     // Space
+    int pace;       // 0-4: Right and Left
+    int toEnd;      // End: runs to the end as fast as it can
     ByteSource inputs;
     ReplayCursor cursor;
     ReplayInput next;  // the next input; InputEnd once all are handled
     uint32_t frame;    // frames run, counted as the recording counted them
     uint32_t endFrame;
+    uint32_t playedMs, totalMs;  // the replay's time (ReplayFrameMs)
+    uint32_t allowanceMs;        // replay time the pace has allowed and not used
+    uint32_t lastTick;           // the clock at the last turn
+    char fileName[SceneNameSize];
 };
 extern ReplayPlayerRecord ReplayPlayer;
 
@@ -42,19 +57,42 @@ void RunReplayFrame();
 // with the frames run so far. Returns the frames run.
 int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames));
 
+// Stops playing (or a replay opened and not yet playing). In the window:
+// the player's own scene goes under the undo steps, the journal begins
+// again, and the title notes "replay ended" (or note).
 void EndReplay();
+void EndReplayWith(const char *note);
 
-// In the window: plays the pending replay at its speed's pace, presenting
-// every frame, until its end or until the player's own input. Called by
-// RunFrames; returns after a frame's pump and present.
-void PlayReplayInWindow();
+// In the window: one turn of the frame cycle while a replay is opened or
+// plays (ReplayPlayer.pending or playing): a slice of its check, or its
+// start, or a slice of its inputs and frames at the pace, then a present,
+// a pump and the wait to the next turn. No turn works longer than about
+// SliceMs, so that signals, the close box and the watching keys are
+// answered at once whatever the replay holds. Called by RunFrames.
+void ReplayTurn();
 
-// Ends the playing when message is the player's own input (a press, a
-// key, a command, a drop, a drag's move). Called by the dispatch observer.
-void EndPlayingOnOwnInput(uint32_t message, uint32_t wParam);
+// Called by the dispatch observer before a message's handler while a
+// replay is opened or plays. The viewer's pointer moves and releases are
+// taken away (true), as are the watching keys after their work (Space,
+// Right, Left, End, Escape); a press, any other key, a command or a drop
+// ends the playing and goes on to its handler (false).
+bool FilterViewerInput(uint32_t message, uint32_t wParam);
 
-// Loads the replay file name for playing in the window; notes in the title
-// why it cannot be played, leaving everything as it was.
+// "replay 1:23 of 4:56, 4x": where the replay stands, for the title.
+void ReplayTitleText(char *text, size_t size);
+
+// Reads the replay file name and begins its check, which goes on in the
+// frame cycle's turns; notes in the title why it cannot be played,
+// leaving everything as it was. Once checked, the replay starts at a
+// turn: the scene is saved first (a failure asks, as a drop does), kept
+// to go under the replay's undo steps when it stops, and the scene file
+// becomes NAME.vorl beside the replay (never an existing file).
 void OpenReplayInWindow(const char *name);
+
+// The same watching for a replay already in ReplayBytes: checking says
+// that its check was begun (BeginReplayCheck) and goes on in the turns;
+// without it, ReplayFile holds the passed check. name stands for the
+// replay's file and names the scene file the replay's scene goes to.
+void WatchReplayInWindow(const char *name, bool checking);
 
 void ResetReplayPlayer();

@@ -11,6 +11,7 @@
 #include "app/commands/setting_commands.h"
 #include "app/commands/undo.h"
 #include "display/menu.h"
+#include "display/messages.h"
 #include "scene/scene_file.h"
 #include "scene/settings.h"
 #include "sim/grains.h"
@@ -21,7 +22,7 @@ enum { OpeningCounterMax = 7 };  // the gate's counter runs 1-7
 // One scene image while it is stored, checked or put back.
 static uint8_t StartImage[SceneImageMaxSize];
 
-bool StoreReplayStart(ByteSink &sink, uint32_t frame)
+bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout)
 {
     PutU32(sink, frame);
     PutU32(sink, RandomStateNow());
@@ -40,13 +41,26 @@ bool StoreReplayStart(ByteSink &sink, uint32_t frame)
     if (length == 0)
         return false;
     PutPackedImage(sink, StartImage, length);
-    PutU8(sink, (uint32_t)UndoStepCount(false));
-    PutU8(sink, (uint32_t)UndoStepCount(true));
+    ReplayStartLayout place = ReplayStartLayout();
+    place.countsAt = sink.used;
+    for (int redo = 0; redo < 2; redo++) {
+        place.count[redo] = UndoStepCount(redo);
+        place.fillers[redo] = UndoFillerCount(redo);
+    }
     for (int redo = 0; redo < 2; redo++)
-        for (int i = 0; i < UndoStepCount(redo); i++) {
+        PutU8(sink, (uint32_t)place.count[redo]);
+    for (int redo = 0; redo < 2; redo++)
+        PutU8(sink, (uint32_t)(place.count[redo] - place.fillers[redo]));
+    int image = 0;
+    for (int redo = 0; redo < 2; redo++)
+        for (int i = place.fillers[redo]; i < place.count[redo]; i++) {
+            place.imageAt[image++] = sink.used;
             const UndoSlotRecord &step = UndoStepScene(redo, i);
             PutPackedImage(sink, step.image, step.length);
         }
+    place.imageAt[image] = sink.used;
+    if (layout)
+        *layout = place;
     return !sink.full;
 }
 
@@ -57,26 +71,29 @@ static bool Within(ByteSource &source, uint32_t value, uint32_t low, uint32_t hi
     return !source.bad;
 }
 
-bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
+bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head)
 {
-    *frame = GetU32(source);
-    uint32_t random = GetU32(source);
-    uint32_t gateFrame = GetU32(source);
-    uint32_t gateOpenings = GetU32(source);
-    uint32_t motionA = GetU32(source);
-    uint32_t motionB = GetU32(source);
-    uint32_t resumeSpeed = GetU8(source);
-    uint32_t steps = GetU32(source);
-    uint32_t drawing = GetU8(source);
-    uint32_t drag = GetU8(source);
-    uint32_t dragX = GetU16(source);
-    uint32_t dragY = GetU16(source);
-    uint32_t strokeOpen = GetU8(source);
+    head = ReplayStartHead();
+    head.frame = GetU32(source);
+    head.random = GetU32(source);
+    head.gateFrame = GetU32(source);
+    head.gateOpenings = GetU32(source);
+    head.motionA = GetU32(source);
+    head.motionB = GetU32(source);
+    head.resumeSpeed = GetU8(source);
+    head.steps = GetU32(source);
+    head.drawing = GetU8(source);
+    head.drag = GetU8(source);
+    head.dragX = GetU16(source);
+    head.dragY = GetU16(source);
+    head.strokeOpen = GetU8(source);
     // The ranges the running program keeps them in.
-    if (!Within(source, gateFrame, 0, GateOpenFrame) || !Within(source, gateOpenings, 1, OpeningCounterMax)
-        || !Within(source, resumeSpeed, 1, SpeedCount - 1) || !Within(source, steps, 0, ReplayStepsMax)
-        || !Within(source, drawing, 0, 1) || !Within(source, drag, DragNone, DragEraser)
-        || !Within(source, strokeOpen, 0, 1))
+    if (!Within(source, head.gateFrame, 0, GateOpenFrame) || !Within(source, head.gateOpenings, 1, OpeningCounterMax)
+        || !Within(source, head.resumeSpeed, 1, SpeedCount - 1) || !Within(source, head.steps, 0, ReplayStepsMax)
+        || !Within(source, head.drawing, 0, 1) || !Within(source, head.drag, DragNone, DragEraser)
+        || !Within(source, head.strokeOpen, 0, 1)
+        || !Within(source, (uint32_t)((int16_t)head.dragX - PointMinX), 0, PointMaxX - PointMinX)
+        || !Within(source, (uint32_t)((int16_t)head.dragY - PointMinY), 0, PointMaxY - PointMinY))
         return false;
     size_t length = GetPackedImage(source, StartImage);
     if (source.bad)
@@ -85,31 +102,67 @@ bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
         LoadSceneImageAndMarks(StartImage, length);
         ResetUndoHistory();
     }
-    uint32_t undoCount = GetU8(source);
-    uint32_t redoCount = GetU8(source);
-    if (!Within(source, undoCount + redoCount, 0, UndoSteps))
+    head.undoCount = GetU8(source);
+    head.redoCount = GetU8(source);
+    head.undoKept = GetU8(source);
+    head.redoKept = GetU8(source);
+    if (!Within(source, head.undoCount + head.redoCount, 0, UndoSteps)
+        || !Within(source, head.undoKept, 0, head.undoCount) || !Within(source, head.redoKept, 0, head.redoCount))
         return false;
-    for (uint32_t i = 0; i < undoCount + redoCount; i++) {
-        size_t stepLength = GetPackedImage(source, StartImage);
-        if (source.bad)
-            return false;
-        if (apply)
-            PutBackUndoStep(i >= undoCount, StartImage, stepLength);
-    }
+    if (apply)
+        PutBackUndoFillers(false, (int)(head.undoCount - head.undoKept));
+    return true;
+}
+
+int ReplayStartSteps(const ReplayStartHead &head)
+{
+    return (int)(head.undoKept + head.redoKept);
+}
+
+bool ReadReplayStartStep(ByteSource &source, bool apply, const ReplayStartHead &head, int index)
+{
+    size_t stepLength = GetPackedImage(source, StartImage);
+    if (source.bad)
+        return false;
     if (!apply)
         return true;
-    SeedRandom(random);
-    GateSchedule.frameCounter = (int)gateFrame;
-    GateSchedule.openingCounter = (int)gateOpenings;
-    MotionGenerator.a = motionA;
-    MotionGenerator.b = motionB;
-    Play.resumeSpeed = (int16_t)resumeSpeed;
-    FrameCycle.stepsRequested = (int)steps;
-    Settings.drawingEnabled = (int32_t)drawing;
-    MenuCheckItem(SystemMenu(), CmdDrawingOn, drawing != 0);
-    Drag.state = (int32_t)drag;
-    Drag.lastX = (int32_t)dragX;
-    Drag.lastY = (int32_t)dragY;
-    UndoHistory.strokeOpen = (int)strokeOpen;
+    bool redo = index >= (int)head.undoKept;
+    // The redo steps that are not kept lie under the kept ones.
+    if (index == (int)head.undoKept)
+        PutBackUndoFillers(true, (int)(head.redoCount - head.redoKept));
+    PutBackUndoStep(redo, StartImage, stepLength);
+    return true;
+}
+
+void ApplyReplayStartHead(const ReplayStartHead &head)
+{
+    if (head.redoKept == 0)
+        PutBackUndoFillers(true, (int)head.redoCount);
+    SeedRandom(head.random);
+    GateSchedule.frameCounter = (int)head.gateFrame;
+    GateSchedule.openingCounter = (int)head.gateOpenings;
+    MotionGenerator.a = head.motionA;
+    MotionGenerator.b = head.motionB;
+    Play.resumeSpeed = (int16_t)head.resumeSpeed;
+    FrameCycle.stepsRequested = (int)head.steps;
+    Settings.drawingEnabled = (int32_t)head.drawing;
+    MenuCheckItem(SystemMenu(), CmdDrawingOn, head.drawing != 0);
+    Drag.state = (int32_t)head.drag;
+    Drag.lastX = (int16_t)head.dragX;  // left of or above the field: negative
+    Drag.lastY = (int16_t)head.dragY;
+    UndoHistory.strokeOpen = (int)head.strokeOpen;
+}
+
+bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
+{
+    ReplayStartHead head;
+    if (!ReadReplayStartHead(source, apply, head))
+        return false;
+    *frame = head.frame;
+    for (int i = 0; i < ReplayStartSteps(head); i++)
+        if (!ReadReplayStartStep(source, apply, head, i))
+            return false;
+    if (apply)
+        ApplyReplayStartHead(head);
     return true;
 }

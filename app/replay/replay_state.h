@@ -5,9 +5,39 @@
 #pragma once
 #include <cstdint>
 #include "app/replay/replay_bytes.h"
+#include "app/commands/undo.h"
 
-// Writes the start as it is now, at frame. False when it does not fit.
-bool StoreReplayStart(ByteSink &sink, uint32_t frame);
+// Where a stored start keeps its undo steps, so that a replay can leave
+// out those its inputs never reached: the four counts, then each kept
+// scene (the undo steps' from the oldest, then the redo steps' from the
+// last to be redone), and where the last one ends.
+struct ReplayStartLayout {
+    size_t countsAt;
+    int count[2];    // [0] undo, [1] redo steps
+    int fillers[2];  // of them, the oldest ones kept without a scene
+    size_t imageAt[UndoSteps + 1];
+};
+
+// Writes the start as it is now, at frame, and where its parts lie into
+// layout (may be nullptr). False when it does not fit.
+bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout);
+
+// A start's numbers, before its undo steps.
+struct ReplayStartHead {
+    uint32_t frame, random, gateFrame, gateOpenings, motionA, motionB;
+    uint32_t resumeSpeed, steps, drawing, drag, dragX, dragY, strokeOpen;
+    uint32_t undoCount, redoCount;  // the steps the history held
+    uint32_t undoKept, redoKept;    // the newest of them whose scenes follow
+};
+
+// The start in parts, so that a check can take it a scene at a time:
+// the head (with the scene; apply loads it and the undo steps not kept),
+// then each of ReplayStartSteps kept steps by its index, then (apply
+// only) the head's numbers put in force.
+bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head);
+int ReplayStartSteps(const ReplayStartHead &head);
+bool ReadReplayStartStep(ByteSource &source, bool apply, const ReplayStartHead &head, int index);
+void ApplyReplayStartHead(const ReplayStartHead &head);
 
 // Reads a start written by StoreReplayStart. With apply false it only
 // checks (every packed scene unpacked and checked; nothing changes); with

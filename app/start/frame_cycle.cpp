@@ -18,10 +18,10 @@ enum { StopHoldMs = 250 };
 // No step and no wait while stopped; the handlers that change the speed or
 // ask for a step run inside this hold. A picture that does not show the
 // player's own stroke, "Clear" or dropped scene is presented here. A
-// replay opened meanwhile ends the hold: it plays at its own speed.
+// replay opened meanwhile ends the hold: it plays at its own pace.
 bool HoldWhileStopped()
 {
-    while (Settings.speed == 0 && !ReplayPlayer.pending) {
+    while (Settings.speed == 0 && !ReplayPlayer.pending && !ReplayPlayer.playing) {
         EndIfSignalled();
         if (FrameCycle.stepsRequested > 0) {
             FrameCycle.stepsRequested--;
@@ -46,8 +46,12 @@ void RunFrames()
     StartReplayJournal(0);
     for (;;) {
         EndIfSignalled();
-        if (ReplayPlayer.pending) {
-            PlayReplayInWindow();
+        if (ReplayPlayer.pending || ReplayPlayer.playing) {
+            // Paced and waited for by its own turns; once it stops, the
+            // cycle goes on as after any frame (no frame more at "Stop").
+            ReplayTurn();
+            if (ReplayPlayer.pending || ReplayPlayer.playing)
+                continue;
         } else {
             RunSimulationFrame(true);
             CountJournalFrame();

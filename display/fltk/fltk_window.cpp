@@ -168,6 +168,7 @@ static const struct {
     {FL_Down, VK_DOWN, 0},          {FL_Delete, VK_DELETE, 0},       {' ', VK_SPACE, 1},
     {'.', VK_OEM_PERIOD, 1},        {'=', VK_OEM_PLUS, 1},           {'+', VK_OEM_PLUS, 1},
     {'-', VK_OEM_MINUS, 1},         {FL_KP + '+', VK_ADD, 1},        {FL_KP + '-', VK_SUBTRACT, 1},
+    {FL_End, VK_END, 0},            {FL_Escape, VK_ESCAPE, 0},
 };
 enum { FunctionKeys = 12 };
 
@@ -502,6 +503,9 @@ void SysRequestPaste()
     if (Fltk.pasteTarget && !Fltk.destroyed)
         Fl::paste(*Fltk.pasteTarget, 1);
 }
+
+// The title says where a replay stands; the window has no other controls.
+void SysReplayPlaying(int) {}
 
 void SysCaptureMouse()
 {

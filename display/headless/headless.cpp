@@ -159,6 +159,11 @@ void SysRequestPaste()
                       0);
 }
 
+void SysReplayPlaying(int playing)
+{
+    Headless.replayPlaying = playing;
+}
+
 void SysCaptureMouse()
 {
     Headless.captured = 1;

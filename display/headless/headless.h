@@ -27,6 +27,7 @@ struct HeadlessRecord {
     int captured;            // mouse capture held
     int captureCount;        // SysCaptureMouse calls
     int acceptDrops;
+    int replayPlaying;       // the last SysReplayPlaying
     int blitCount;
     int lastBlitWidth, lastBlitHeight;
     int invalidateCount;

@@ -393,6 +393,18 @@ void SysAcceptDrops(bool accept)
     WebAcceptDropsJs(accept ? 1 : 0);
 }
 
+EM_JS(void, WebReplayPlaying, (int playing), {
+    if (typeof VorlPage !== 'undefined' && VorlPage.setReplayPlaying)
+        VorlPage.setReplayPlaying(playing);
+});
+
+// The page shows its watching controls while a replay plays; they post
+// the watching keys as any key is posted.
+void SysReplayPlaying(int playing)
+{
+    WebReplayPlaying(playing);
+}
+
 // The page's storage is no folder the player can open: the file becomes a
 // download (which removes it from the storage).
 void SysOfferFile(const char *name)

@@ -12,6 +12,10 @@
 #include "app/replay/replay_format.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_player.h"
+#include "app/replay/replay_state.h"
+#include "replay_craft.h"
+#include "app/commands/undo.h"
+#include "app/commands/menu_ids.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
 #include "scene/checksum.h"
@@ -298,14 +302,18 @@ TEST_F(ReplayDeathTest, CutAndDamagedReplaysAreRefused)
         damaged[at] ^= 0x40;
         cases.push_back({"damaged", damaged, "checksum"});
     }
-    std::vector<uint8_t> version = good;
-    version[ReplayMagicSize] = 2;
-    cases.push_back({"version 2", withChecksum(version), "version"});
+    for (uint8_t number : {1, 3}) {
+        std::vector<uint8_t> version = good;
+        version[ReplayMagicSize] = number;
+        cases.push_back({"another version", withChecksum(version), number == 1 ? "older Vorl" : "version 3"});
+    }
     std::vector<uint8_t> start = good;
     start[info.startAt + 4 * 6] = 0;  // the speed Pause resumes: 0 is never kept
     cases.push_back({"start out of range", withChecksum(start), "start"});
     std::vector<uint8_t> end = good;
-    end[good.size() - ReplayChecksumSize - 1] = InputLeftDown;  // the end's kind
+    // The end's kind, before its time.
+    uint8_t time[PackMaxVarintBytes];
+    end[good.size() - ReplayChecksumSize - PutVarint(time, sizeof time, info.endMs) - 1] = InputLeftDown;
     cases.push_back({"no end", withChecksum(end), "input"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,7 +359,7 @@ TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
         int pending;
         const char *title;
     } cases[] = {
-        {"short.vorlreplay", 1, "Vorl"},
+        {"short.vorlreplay", 1, "Vorl - checking a replay"},
         {"cut.vorlreplay", 0, "Vorl - replay not played: "},
     };
     for (const auto &c : cases) {
@@ -369,34 +377,50 @@ TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
     }
 }
 
-// Playing ends at the player's own press, key, command, drop or drag, and
-// not at the replay's own inputs nor at a plain move of the pointer.
-TEST_F(ReplayTest, ThePlayersOwnInputEndsThePlaying)
+// While a replay plays, the viewer's pointer moves and releases never
+// reach a handler, the watching keys are taken by the player, and a press,
+// any other key, a command or a drop ends the playing and goes on to its
+// handler. The replay's own inputs always go through.
+TEST_F(ReplayTest, TheViewersInputIsTakenOrEndsThePlaying)
 {
     const struct {
         uint32_t message, wParam;
         bool injected;
         int playing;
+        bool taken;
     } cases[] = {
-        {WM_MOUSEMOVE, 0, false, 1},
-        {WM_PAINT, 0, false, 1},
-        {WM_LBUTTONDOWN, MK_LBUTTON, true, 1},
-        {WM_SYSCOMMAND, CmdPause, true, 1},
-        {WM_LBUTTONDOWN, MK_LBUTTON, false, 0},
-        {WM_RBUTTONDOWN, MK_RBUTTON, false, 0},
-        {WM_MOUSEMOVE, MK_RBUTTON, false, 0},
-        {WM_KEYDOWN, VK_SPACE, false, 0},
-        {WM_SYSCOMMAND, CmdPenBase, false, 0},
-        {WM_DROPFILES, 0, false, 0},
+        {WM_MOUSEMOVE, 0, false, 1, true},
+        {WM_MOUSEMOVE, MK_LBUTTON, false, 1, true},
+        {WM_LBUTTONUP, 0, false, 1, true},
+        {WM_RBUTTONUP, 0, false, 1, true},
+        {WM_PAINT, 0, false, 1, false},
+        {WM_SIZE, 0, false, 1, false},
+        {WM_SETFOCUS, 0, false, 1, false},
+        {WM_KILLFOCUS, 0, false, 1, false},
+        {WM_KEYDOWN, VK_RIGHT, false, 1, true},
+        {WM_KEYDOWN, VK_LEFT, false, 1, true},
+        {WM_KEYDOWN, VK_END, false, 1, true},
+        {WM_KEYDOWN, VK_SPACE, false, 1, true},
+        {WM_LBUTTONDOWN, MK_LBUTTON, true, 1, false},
+        {WM_MOUSEMOVE, 0, true, 1, false},
+        {WM_SYSCOMMAND, CmdPause, true, 1, false},
+        {WM_KEYDOWN, VK_ESCAPE, false, 0, true},
+        {WM_KEYDOWN, MakeKeyParam(VK_SPACE, KeyControl), false, 0, false},
+        {WM_KEYDOWN, VK_OEM_PERIOD, false, 0, false},
+        {WM_LBUTTONDOWN, MK_LBUTTON, false, 0, false},
+        {WM_RBUTTONDOWN, MK_RBUTTON, false, 0, false},
+        {WM_SYSCOMMAND, CmdPenBase, false, 0, false},
+        {WM_DROPFILES, 0, false, 0, false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "message " << c.message << " injected " << c.injected);
+        SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam << " injected "
+                                        << c.injected);
         ReplayPlayer.playing = 1;
         ReplayPlayer.injecting = c.injected;
-        EndPlayingOnOwnInput(c.message, c.wParam);
+        EXPECT_EQ(FilterViewerInput(c.message, c.wParam), c.taken);
         EXPECT_EQ(ReplayPlayer.playing, c.playing);
     }
-    ReplayPlayer.injecting = 0;
+    ReplayPlayer = ReplayPlayerRecord();
 }
 
 // Inputs that carry scenes, one after the other in one frame, each play
@@ -426,4 +450,327 @@ TEST_F(ReplayTest, ScenesOfInputsInOneFrameStayApart)
     EXPECT_TRUE(Scene() == recorded);
 }
 
+
+// Runs the window's replay turns until the replay stops, posting each key
+// at its turn.
+struct TurnKey {
+    int turn;
+    uint32_t key;
+};
+
+void WatchInWindow(const std::vector<TurnKey> &keys)
+{
+    for (int turn = 0; (ReplayPlayer.pending || ReplayPlayer.playing) && turn < 1000000; turn++) {
+        for (const TurnKey &k : keys)
+            if (k.turn == turn)
+                PostWindowMessage(WM_KEYDOWN, k.key, 1);
+        ReplayTurn();
+    }
+}
+
+// Watched in the window, with the viewer's hand moving over it all along,
+// pausing, changing the pace or running to the end, a replay ends at the
+// very scene vorl-sim plays it to.
+TEST_F(ReplayDeathTest, WatchingEndsAtTheScenePlayedWithoutAWindow)
+{
+    RunSession(11, 150, JournalStartEveryMs, false);
+    std::string name = ReplayInFolder();
+    ASSERT_NE(name, "");
+    ASSERT_TRUE(LoadReplayFile(name.c_str())) << ReplayFailureReason();
+    PlayToEnd();
+    const std::vector<uint8_t> played = Scene();
+    const struct {
+        const char *what;
+        std::vector<TurnKey> keys;
+    } cases[] = {
+        {"at 1x", {}},
+        {"End", {{3, VK_END}}},
+        {"Space twice, then End", {{2, VK_SPACE}, {5, VK_SPACE}, {9, VK_END}}},
+        {"faster and slower", {{1, VK_RIGHT}, {2, VK_RIGHT}, {3, VK_RIGHT}, {30, VK_LEFT}, {60, VK_RIGHT}}},
+        {"fastest", {{1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetReplayPlayer();
+        BuildNewScene();
+        OpenReplayInWindow(name.c_str());
+        ASSERT_EQ(ReplayPlayer.pending, 1);
+        // The viewer's pointer over the window, held or not.
+        for (int i = 0; i < 40; i++)
+            PostWindowMessage(WM_MOUSEMOVE, i % 3 == 0 ? MK_LBUTTON : 0, MakePointParam(7 * i, 9 * i));
+        PostWindowMessage(WM_LBUTTONUP, 0, 0);
+        WatchInWindow(c.keys);
+        EXPECT_EQ(ReplayPlayer.playing, 0);
+        EXPECT_STREQ(Headless.title, "Vorl - replay ended");
+        EXPECT_EQ(Headless.replayPlaying, 0);
+        EXPECT_TRUE(Scene() == played);
+    }
+}
+
+// Escape stops watching where the replay stands; the scene stays as it is.
+TEST_F(ReplayTest, EscapeStopsWatchingAndLeavesTheScene)
+{
+    WriteShortReplay("short.vorlreplay");
+    BuildNewScene();
+    OpenReplayInWindow("short.vorlreplay");
+    // Turn 0 checks; turn 1 starts and plays the stroke, then pauses.
+    WatchInWindow({{1, VK_SPACE}, {2, VK_ESCAPE}});
+    EXPECT_EQ(ReplayPlayer.playing, 0);
+    EXPECT_STREQ(Headless.title, "Vorl - replay stopped");
+    EXPECT_STREQ(SceneFileName, "short.vorl");
+}
+
+// A replay opened over the player's scene: the scene is saved first, the
+// replay's scene goes to a file of its own beside the replay (never over
+// one that exists), and undo back past the replay's start brings the
+// player's scene back with its file name.
+TEST_F(ReplayTest, AReplayNeverCostsThePlayersScene)
+{
+    const struct {
+        bool taken;
+        const char *sceneFile;
+    } cases[] = {
+        {false, "short.vorl"},
+        {true, "short-2.vorl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sceneFile);
+        ASSERT_EQ(system("rm -f ./*.vorl ./*.vorlreplay"), 0);
+        ResetUndoHistory();
+        ResetReplayPlayer();
+        BuildNewScene();
+        WriteShortReplay("short.vorlreplay");
+        const std::vector<uint8_t> replayed = Scene();
+        if (c.taken)
+            WriteSceneFile("short.vorl");
+        const std::vector<uint8_t> taken = ReadAll("short.vorl");
+        // The player's own scene, not yet saved.
+        ResetUndoHistory();
+        Settings.speed = 2;
+        RunSimulation(40);
+        Stroke(WM_RBUTTONDOWN, 60, 120, 260);
+        const std::vector<uint8_t> mine = Scene();
+        SetSceneFileName("mine.vorl");
+
+        OpenReplayInWindow("short.vorlreplay");
+        WatchInWindow({{1, VK_END}});
+        EXPECT_TRUE(ReadAll("mine.vorl") == mine) << "the player's scene is saved first";
+        EXPECT_TRUE(Scene() == replayed);
+        EXPECT_STREQ(SceneFileName, c.sceneFile);
+        SendWindowMessage(WM_CLOSE, 0, 0);
+        EXPECT_TRUE(ReadAll(c.sceneFile) == replayed) << "the replay's end lands in its own file";
+        EXPECT_TRUE(ReadAll("mine.vorl") == mine);
+        EXPECT_TRUE(ReadAll("short.vorl") == (c.taken ? taken : replayed));
+
+        // The replay's stroke, then its start, then the player's scene.
+        Command(CmdUndo);
+        EXPECT_STREQ(SceneFileName, c.sceneFile);
+        Command(CmdUndo);
+        EXPECT_TRUE(Scene() == mine);
+        EXPECT_STREQ(SceneFileName, "mine.vorl");
+        // The close ended the window: the next case opens it again.
+        ResetWindowState();
+        ResetMessageQueue();
+        SysShowWindow();
+    }
+}
+
+// Each limit of a replay: a replay at it is played, one past it refused
+// with the limit named.
+TEST_F(ReplayTest, ReplaysAreCheckedAgainstEveryLimit)
+{
+    uint8_t image[SceneImageMaxSize];
+    size_t imageLength = StoreSceneImage(image);
+    auto scenes = [&](int count) {
+        std::vector<ReplayInput> inputs;
+        for (int i = 0; i < count; i++) {
+            ReplayInput clear = Input(InputClear);
+            clear.image = image;
+            clear.imageLength = imageLength;
+            inputs.push_back(clear);
+        }
+        return inputs;
+    };
+    const struct {
+        const char *what;
+        std::vector<ReplayInput> inputs;
+        uint32_t endFrame, endMs;
+        const char *refused;  // nullptr: played
+    } cases[] = {
+        {"the most frames", {}, ReplayFramesMax, 0, nullptr},
+        {"a frame more", {}, ReplayFramesMax + 1, 0, "frames"},
+        {"an input past the frames", {Input(InputSpeedNoted, ReplayFramesMax + 1)}, ReplayFramesMax + 1, 0,
+         "frames"},
+        {"the longest time", {}, 100, 100 * ReplayFrameMsMax, nullptr},
+        {"a millisecond more", {}, 100, 100 * ReplayFrameMsMax + 1, "time"},
+        {"moves at the reach", {Move(PointMinX, PointMinY), Move(PointMaxX, PointMaxY)}, 1, 0, nullptr},
+        {"a move left of it", {Move(PointMinX - 1, 0)}, 1, 0, "input 1"},
+        {"a move right of it", {Move(PointMaxX + 1, 0)}, 1, 0, "input 1"},
+        {"a move above it", {Move(0, PointMinY - 1)}, 1, 0, "input 1"},
+        {"a move below it", {Move(0, PointMaxY + 1)}, 1, 0, "input 1"},
+        {"the most scenes", scenes(ReplaySceneInputsMax), 1, 0, nullptr},
+        {"a scene more", scenes(ReplaySceneInputsMax + 1), 1, 0, "scene"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = CraftReplay(c.inputs, c.endFrame, c.endMs);
+        ReplayFileRecord info;
+        bool checked = CheckReplay(bytes.data(), bytes.size(), info);
+        EXPECT_EQ(checked, c.refused == nullptr) << ReplayFailureReason();
+        if (c.refused) {
+            EXPECT_NE(std::string(ReplayFailureReason()).find(c.refused), std::string::npos)
+                << ReplayFailureReason();
+        }
+    }
+    // A drag's last point in the start, at the reach and past it.
+    const struct {
+        int x, y;
+        bool checked;
+    } drags[] = {
+        {PointMinX, PointMaxY, true}, {PointMaxX, PointMinY, true}, {PointMinX - 1, 0, false},
+        {0, PointMaxY + 1, false},
+    };
+    for (const auto &d : drags) {
+        SCOPED_TRACE(testing::Message() << "a drag at " << d.x << ", " << d.y);
+        Drag.lastX = d.x;
+        Drag.lastY = d.y;
+        std::vector<uint8_t> bytes = CraftReplay({}, 1, 0);
+        ReplayFileRecord info;
+        EXPECT_EQ(CheckReplay(bytes.data(), bytes.size(), info), d.checked);
+    }
+    Drag = DragRecord{};
+}
+
+// A moving pointer far beyond the window arrives held within its reach, so
+// that what a replay records is what the handlers saw.
+TEST_F(ReplayTest, PointsFarOutsideAreHeldWithinReach)
+{
+    StartReplayJournal(0);
+    SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(100, 100));
+    SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(-32000, 32000));
+    EXPECT_EQ(Drag.lastX, PointMinX);
+    EXPECT_EQ(Drag.lastY, PointMaxY);
+    SendWindowMessage(WM_LBUTTONUP, 0, 0);
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+    ReplayFileRecord info;
+    EXPECT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
+    EXPECT_EQ(WriteJournalReplayBytes(bytes.data(), 10), 0u) << "a replay that does not fit is not written";
+}
+
+
+// A replay keeps the scenes of only those undo steps from before its start
+// that its inputs reach, and still plays to the scene recorded, also when
+// the history fills and lets its oldest steps go.
+TEST_F(ReplayTest, AReplayKeepsOnlyTheUndoStepsItReaches)
+{
+    const struct {
+        const char *what;
+        int strokesBefore, undosBefore;  // the history at the start
+        int strokes, undos, redos;       // then, recorded
+        int undoKept, redoKept;
+    } cases[] = {
+        {"no undo", 10, 0, 3, 0, 0, 0, 0},
+        {"undos of its own strokes", 10, 0, 3, 3, 1, 0, 0},
+        {"two below the start", 10, 0, 3, 5, 0, 2, 0},
+        {"below all, and once more", 10, 0, 0, 11, 0, 10, 0},
+        {"a redo from before", 10, 4, 0, 0, 1, 0, 1},
+        {"a full history letting go", 50, 0, 45, 46, 0, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetUndoHistory();
+        BuildNewScene();
+        for (int i = 0; i < c.strokesBefore; i++)
+            Stroke(WM_LBUTTONDOWN, 20 + i % 100, 30 + i % 100, 100 + 2 * i);
+        for (int i = 0; i < c.undosBefore; i++)
+            Command(CmdUndo);
+        StartReplayJournal(0);
+        for (int i = 0; i < c.strokes; i++) {
+            Stroke(WM_RBUTTONDOWN, 40, 80, 90 + 3 * i);
+            RunSimulationFrame(true);
+            CountJournalFrame();
+        }
+        for (int i = 0; i < c.undos; i++)
+            Command(CmdUndo);
+        for (int i = 0; i < c.redos; i++)
+            Command(CmdRedo);
+        RunSimulationFrame(true);
+        CountJournalFrame();
+        const std::vector<uint8_t> recorded = Scene();
+        std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        ResetReplayJournal();
+        ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
+        EXPECT_EQ(ReplayCheck.head.undoKept, (uint32_t)c.undoKept);
+        EXPECT_EQ(ReplayCheck.head.redoKept, (uint32_t)c.redoKept);
+        memcpy(ReplayBytes, bytes.data(), bytes.size());
+        ResetUndoHistory();
+        BuildNewScene();
+        PlayToEnd();
+        EXPECT_TRUE(Scene() == recorded);
+    }
+}
+
+// A scene that cannot be saved first is the player's to give up: "No"
+// leaves it and its file as they were, and the replay is not played.
+TEST_F(ReplayTest, AReplayWaitsForTheAnswerWhenTheSceneCannotBeSaved)
+{
+    WriteShortReplay("short.vorlreplay");
+    const std::vector<uint8_t> mine = Scene();
+    SetSceneFileName("no-such-folder/mine.vorl");
+    Headless.askAnswer = 0;
+    OpenReplayInWindow("short.vorlreplay");
+    WatchInWindow({});
+    EXPECT_EQ(Headless.askCount, 1);
+    EXPECT_EQ(ReplayPlayer.playing, 0);
+    EXPECT_STREQ(Headless.title, "Vorl - replay not played");
+    EXPECT_EQ(Headless.replayPlaying, 0);
+    EXPECT_TRUE(Scene() == mine);
+    EXPECT_STREQ(SceneFileName, "no-such-folder/mine.vorl");
+}
+
+// However fast the frames run, the journal never writes a replay of more
+// frames than a replay may hold, and keeps at least half of them.
+TEST_F(ReplayTest, TheJournalKeepsWithinTheFramesAReplayMayHold)
+{
+    StartReplayJournal(0);
+    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    for (uint32_t frame = 1; frame <= 3 * (uint32_t)ReplayFramesMax; frame++) {
+        CountJournalFrame();
+        if (frame % (ReplayFramesMax / 4) != ReplayFramesMax / 4 - 1)
+            continue;
+        SCOPED_TRACE(frame);
+        bytes.resize(ReplayFileMaxBytes);
+        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        ReplayFileRecord info;
+        ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
+        EXPECT_EQ(info.endFrame, frame);
+        EXPECT_GE(info.endFrame - info.startFrame, std::min(frame, (uint32_t)ReplayFramesMax / 2));
+    }
+}
+
+// A start taken in the middle of a drag whose last point lies left of or
+// above the field goes on from that very point.
+TEST_F(ReplayTest, AStartInTheMiddleOfADragOutsideGoesOnFromItsPoint)
+{
+    SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(-5, -3));
+    StartReplayJournal(0);
+    SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(60, 120));
+    SendWindowMessage(WM_LBUTTONUP, 0, 0);
+    RunSimulationFrame(true);
+    CountJournalFrame();
+    const std::vector<uint8_t> recorded = Scene();
+    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+    ResetReplayJournal();
+    ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
+    memcpy(ReplayBytes, bytes.data(), bytes.size());
+    Drag = DragRecord{};
+    BuildNewScene();
+    PlayToEnd();
+    EXPECT_TRUE(Scene() == recorded);
+}
 }  // namespace

@@ -2,8 +2,10 @@
 # Replays of a real session (Xvfb, no window manager): strokes, erasing,
 # undo, steps, a sand kind from the menu and the gate running, then F9.
 # vorl-sim --replay gives the scene the window saves on closing, paused;
-# the window opening the replay plays it to the same scene; a cut or
-# damaged replay is refused by vorl-sim, which then writes nothing.
+# the window opening the replay plays it to the same scene, with the
+# viewer's pointer moving over it all along and a processor hog beside
+# it, and leaves the player's own scene file as it was; a cut or damaged
+# replay is refused by vorl-sim, which then writes nothing.
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
@@ -61,10 +63,32 @@ for bad in cut damaged; do
     [ ! -e "$run/$bad.vorl" ] || fail "$bad replay: a scene was written"
 done
 
-echo "-- the window plays the replay to the same scene"
-rm -f "$run/Default.vorl"
-start_vorl_titled '^Vorl - playing a replay$' --zoom 1 "$replay"
-wait_title "^Vorl - replay ended$" 300
+echo "-- the window plays the replay to the same scene, under the pointer and under load"
+hog_pid=""
+mover_pid=""
+trap '[ -z "$mover_pid" ] || kill "$mover_pid" 2>/dev/null; [ -z "$hog_pid" ] || kill "$hog_pid" 2>/dev/null; cleanup' EXIT
+if command -v stress-ng >/dev/null; then
+    stress-ng --cpu 2 --timeout 600 >/dev/null 2>&1 &
+    hog_pid=$!
+else
+    echo "(no stress-ng: played without the load)"
+fi
+# The player's own scene, which the replay must leave as it is.
+(cd "$run" && "$sim" --frames 30 --speed 2 --save Default.vorl) >/dev/null || fail "vorl-sim"
+cp "$run/Default.vorl" "$run/mine.vorl"
+start_vorl_titled '^Vorl - (checking a replay|replay [0-9:]+ of [0-9:]+, 1x)$' --zoom 1 "$replay"
+# The viewer's hand over the window, with no button held, all along.
+(while :; do
+    xdotool mousemove --window "$window" $((RANDOM % 336)) $((RANDOM % 402)) 2>/dev/null || true
+    sleep 0.02
+done) &
+mover_pid=$!
+wait_title "^Vorl - replay ended$" 1200
+kill "$mover_pid"
+mover_pid=""
 close_vorl
-cmp -s "$run/Default.vorl" "$run/closed.vorl" || fail "the window's replay did not end at the saved scene"
+[ -z "$hog_pid" ] || { kill "$hog_pid"; hog_pid=""; }
+cmp -s "$run/${replay%.vorlreplay}.vorl" "$run/closed.vorl" ||
+    fail "the window's replay did not end at the saved scene"
+cmp -s "$run/Default.vorl" "$run/mine.vorl" || fail "the player's scene file changed"
 echo "ok"

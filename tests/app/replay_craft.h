@@ -1,0 +1,59 @@
+// Replays written by hand, for the checks at every limit and the
+// benchmarks of the largest legal replay.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "app/replay/replay_format.h"
+#include "app/replay/replay_state.h"
+#include "display/messages.h"
+#include "scene/checksum.h"
+
+// A replay written by hand: the state as it is now as its start, then the
+// inputs and an end.
+inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
+{
+    static uint8_t start[ReplayStartMaxBytes];
+    ByteSink startSink = {start, sizeof start, 0, false};
+    StoreReplayStart(startSink, 0, nullptr);
+    static uint8_t input[ReplayInputMaxBytes + ReplayInputLargest];
+    ByteSink inputSink = {input, sizeof input, 0, false};
+    ReplayCursor cursor = {0, 0, 0};
+    for (const ReplayInput &i : inputs)
+        PutReplayInput(inputSink, cursor, i);
+    ReplayInput end = ReplayInput();
+    end.kind = InputEnd;
+    end.frame = endFrame;
+    end.ms = endMs;
+    PutReplayInput(inputSink, cursor, end);
+    std::vector<uint8_t> bytes(REPLAY_MAGIC, REPLAY_MAGIC + ReplayMagicSize);
+    auto put = [&bytes](uint32_t value, int count) {
+        for (int i = 0; i < count; i++)
+            bytes.push_back((uint8_t)(value >> (8 * i)));
+    };
+    put(ReplayVersion, 2);
+    put(0, 2);
+    put((uint32_t)startSink.used, 4);
+    put((uint32_t)inputSink.used, 4);
+    bytes.insert(bytes.end(), start, start + startSink.used);
+    bytes.insert(bytes.end(), input, input + inputSink.used);
+    put(Crc32(bytes.data(), bytes.size()), 4);
+    return bytes;
+}
+
+inline ReplayInput Input(int kind, uint32_t frame = 0)
+{
+    ReplayInput input = ReplayInput();
+    input.kind = kind;
+    input.frame = frame;
+    return input;
+}
+
+inline ReplayInput Move(int x, int y)
+{
+    ReplayInput input = Input(InputMove);
+    input.buttons = MK_LBUTTON;
+    input.x = x;
+    input.y = y;
+    return input;
+}
+
