@@ -120,7 +120,7 @@ BENCHMARK(BM_ReplayFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 // historyStrokes strokes.
 size_t ScriptedSessionBytes(int historyStrokes, int frames, int strokes, int undos, size_t *everyStep)
 {
-    FreshStart();
+    BenchFreshStart();
     for (int i = 0; i < historyStrokes; i++) {
         SendWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(30, 60 + 5 * i));
         for (int x = 30; x < 120; x += 3)
@@ -187,7 +187,7 @@ const char WorstName[] = "/tmp/vorl_worst.vorlreplay";
 // WorstName, for vorl-sim --replay to play.
 std::vector<uint8_t> WorstReplay()
 {
-    FreshStart();
+    BenchFreshStart();
     // The scene inputs: a fresh scene packs small, so that all of them
     // fit, and each still unpacks to a whole scene to check.
     static uint8_t image[SceneImageMaxSize];
