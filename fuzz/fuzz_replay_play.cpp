@@ -21,7 +21,10 @@
 #include "sim/random.h"
 
 enum {
-    FuzzInputsMax = 256,
+    // Few enough that one input plays in milliseconds: each scene carried
+    // is unpacked, checked and loaded, and each frame steps every grain.
+    FuzzInputsMax = 96,
+    FuzzScenesMax = 3,
     FuzzFramesMax = 24,
     CommandIdsTried = 256,
     PointMargin = 8  // points a little outside the Field too
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReplayCursor cursor = {0, 0, 0};
     ReplayInput input = ReplayInput();
     uint32_t frame = 0;
+    int scenes = 0;
     for (int count = 0; count < FuzzInputsMax && in.at < in.size; count++) {
         uint32_t choice = in.Next();
         if ((choice & 0x80) && frame < FuzzFramesMax)
@@ -96,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         input = ReplayInput();
         input.frame = frame;
         input.kind = InputLeftDown + (int)(choice & 0x7F) % (InputMark - InputLeftDown + 1);
+        if ((input.kind == InputClear || input.kind == InputSceneOpened) && ++scenes > FuzzScenesMax)
+            input.kind = InputMark;
         if (input.kind == InputMove)
             input.buttons = in.Next() % 4;
         if (input.kind == InputLeftDown || input.kind == InputRightDown || input.kind == InputMove) {
