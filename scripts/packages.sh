@@ -60,12 +60,13 @@ vorl_install_packages() {
     local before
     before=$(wc -l <"$log")
     $su env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get install -y -q $missing >>"$log" 2>&1 &
-    local apt=$! fetched set shown=0 line
+    local apt=$! fetched configured shown=0 line
     # A progress line: rewritten in place on a terminal, else once a minute.
-    while kill -0 "$apt" 2>/dev/null; do
+    # (ps rather than kill -0, which a user may not send to sudo's process.)
+    while ps -p "$apt" -o stat= 2>/dev/null | grep -q '^[^Z]'; do
         fetched=$(tail -n +"$((before + 1))" "$log" | grep -c '^Get:' || true)
-        set=$(tail -n +"$((before + 1))" "$log" | grep -c '^Setting up ' || true)
-        line="  $fetched of ${count:-?} fetched, $set of ${count:-?} set up"
+        configured=$(tail -n +"$((before + 1))" "$log" | grep -c '^Setting up ' || true)
+        line="  $fetched of ${count:-?} fetched, $configured of ${count:-?} set up"
         if [ -t 1 ]; then
             printf '\r%s' "$line"
         elif [ $((SECONDS - shown)) -ge 60 ]; then
