@@ -150,7 +150,7 @@ test)
     stage "native vorl-sim" native_sim || exit 1
     stage "vorl-sim.js against vorl-sim" bash "$top/tests/web/sim_identity.sh" "$native/vorl-sim" \
         "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim" || exit 1
-    stage "page tests" page_tests "$native" || exit 1
+    stage "page tests" page_tests "$native/vorl-sim" || exit 1
     ;;
 *)
     echo "usage: bash scripts/web.sh [build | [serve] [PORT] | test]" >&2
