@@ -15,6 +15,16 @@ build() {
     cmake -S "$top" -B "$top/build-run" -DVORL_TESTS=OFF &&
         cmake --build "$top/build-run" -j"$(nproc)"
 }
-stage "build vorl and vorl-sim" build || exit 1
-echo "starting build-run/vorl in $(pwd)"
+# For --version and --help what vorl prints is all there is, unless the
+# build fails; otherwise one line for the build and one for the start.
+case "${1:-}" in
+--version | --help)
+    stage "build vorl and vorl-sim" build >/dev/null ||
+        { echo "building vorl failed; the whole output is in $VORL_LOGS/build-vorl-and-vorl-sim.log" >&2; exit 1; }
+    ;;
+*)
+    stage "build vorl and vorl-sim" build || exit 1
+    echo "starting build-run/vorl in $(pwd)"
+    ;;
+esac
 exec "$top/build-run/vorl" "$@"

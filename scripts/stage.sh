@@ -6,11 +6,21 @@ VORL_LOGS="$top/build/logs"
 # ctest's counts over all stages so far.
 tests_passed=0
 tests_failed=0
+# Each stage's name and time so far, for the closing table.
+stage_times=()
 
 # The time since $1 (a value of SECONDS), as "42 s" or "3 min 5 s".
 took_since() {
     local s=$((SECONDS - $1))
     if [ "$s" -ge 60 ]; then echo "$((s / 60)) min $((s % 60)) s"; else echo "$s s"; fi
+}
+
+# ctest_counts LOG: "PASSED FAILED" from the last count ctest wrote in
+# the log ("100% tests passed, 0 tests failed out of 187"); nothing when
+# there is none.
+ctest_counts() {
+    grep -Eo '[0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1 |
+        awk '{print $6 - $1, $1}' || true
 }
 
 # stage NAME COMMAND...: runs the command with its output in
@@ -24,18 +34,18 @@ stage() {
     mkdir -p "$VORL_LOGS"
     printf '%-28s ' "$name"
     "$@" >"$log" 2>&1 || status=$?
-    # ctest ends with "100% tests passed, 0 tests failed out of 187".
     local counts passed=0 failed=0
-    counts=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+    counts=$(ctest_counts "$log")
     if [ -n "$counts" ]; then
         set -- $counts
-        failed=$1
-        passed=$(($6 - $1))
+        passed=$1
+        failed=$2
         tests_passed=$((tests_passed + passed))
         tests_failed=$((tests_failed + failed))
     fi
     local what="done"
     [ -z "$counts" ] || what="$passed passed, $failed failed"
+    stage_times+=("$(printf '  %-28s %s' "$name" "$(took_since "$start")")")
     if [ "$status" = 0 ]; then
         echo "$what, $(took_since "$start")"
         return 0
@@ -48,4 +58,11 @@ stage() {
     fi
     echo "the whole output is in $log"
     return 1
+}
+
+# The time each stage took, one line each.
+stage_summary() {
+    [ "${#stage_times[@]}" -gt 0 ] || return 0
+    echo "the stages took:"
+    printf '%s\n' "${stage_times[@]}"
 }

@@ -5,25 +5,63 @@
 # a short while (FUZZ_SECONDS, default 20), and the web version in
 # headless Chromium. Compiles go through ccache, so that building again
 # after a change or in a fresh folder is quick. One line per stage; each
-# stage's output is kept in build/logs/.
+# stage's output is kept in build/logs/, and a table of the stages' times
+# closes the run.
+#   bash scripts/test.sh          every test
+#   bash scripts/test.sh --busy   the window and page tests only, with a
+#                                 CPU hog on every core beside them
+#                                 (stress-ng), and no second try: they
+#                                 must pass on a loaded machine (also
+#                                 VORL_BUSY=1)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+busy=${VORL_BUSY:-0}
+case "${1:-}" in
+--busy) busy=1 ;;
+"") ;;
+*)
+    echo "usage: bash scripts/test.sh [--busy]" >&2
+    exit 2
+    ;;
+esac
 . "$top/scripts/packages.sh"
 . "$top/scripts/stage.sh"
 vorl_install_packages "testing Vorl" $VORL_BUILD_PACKAGES $VORL_TEST_PACKAGES || exit 1
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 started=$SECONDS
-echo "running every test: about 11 minutes on two quiet cores with the packages there and the compiler cache filled; logs in build/logs/"
+# Python's bytecode stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
+if [ "$busy" = 1 ]; then
+    echo "running the window and page tests beside a CPU hog on each of the $jobs cores; logs in build/logs/"
+else
+    echo "running every test: about 5 minutes on two quiet cores with the packages installed and the compiler cache filled; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
+fi
 
-# The closing line, after the last stage or the first that failed.
+# The closing lines, after the last stage or the first that failed.
 finish() {
     local status=$?
+    stop_hog
+    stage_summary
     [ "$status" = 0 ] || echo "stopped: a stage failed"
     echo "$tests_passed passed, $tests_failed failed${fuzz_targets:+ (and $fuzz_targets fuzz targets without a crash)}, in $(took_since "$started")"
 }
 fuzz_targets=""
+hog=""
 trap finish EXIT
+
+# The CPU hog of --busy: a worker per core, until stop_hog.
+start_hog() {
+    [ "$busy" = 1 ] || return 0
+    stress-ng --cpu "$jobs" --quiet &
+    hog=$!
+}
+stop_hog() {
+    [ -n "$hog" ] || return 0
+    kill "$hog" 2>/dev/null || true
+    wait "$hog" 2>/dev/null || true
+    hog=""
+}
 
 # cmake configure and build, in folder $1 with the options after it.
 build() {
@@ -34,11 +72,18 @@ build() {
 in_folder() { (cd "$1" && shift && "$@"); }
 
 stage "build" build "$top/build" -DVORL_TESTS=ON
+if [ "$busy" = 1 ]; then
+    start_hog
+    stage "tests in a real X server" in_folder "$top/build" \
+        ctest --output-on-failure -L x11 -j$((jobs * 2))
+    stage "web version in Chromium" bash "$top/scripts/web.sh" test
+    exit 0
+fi
 stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
 # These start an X server of their own each, so they run side by side;
 # they mostly wait for the server and the program, so more of them than
 # cores. A second try keeps a slow start on a loaded machine from failing
-# the run.
+# the run; --busy runs them without it.
 stage "tests in a real X server" in_folder "$top/build" \
     ctest --output-on-failure -L x11 -j$((jobs * 2)) --repeat until-pass:2
 
@@ -49,7 +94,45 @@ sanitizer_build() {
     CC=clang CXX=clang++ build "$top/build-asan" -DVORL_FUZZ=ON -DVORL_WINDOW=OFF -DVORL_TESTS=ON
 }
 stage "build with sanitizers" sanitizer_build
-stage "tests with sanitizers" in_folder "$top/build-asan" ctest --output-on-failure -j"$jobs" -LE x11
+
+# The unit tests under the sanitizers as one process per test suite
+# rather than one per test (each start of a sanitized program costs), as
+# many at a time as there are cores; then the scripts under ctest. One
+# line in ctest's words sums them up for the stage's counts.
+sanitizer_tests() {
+    local out="$top/build-asan/suites" binary="$top/build-asan/tests/vorl_tests"
+    rm -rf "$out"
+    mkdir -p "$out"
+    "$binary" --gtest_list_tests | sed -n 's/^\([^ #][^ ]*\)\.\( .*\)\{0,1\}$/\1/p' >"$out/list"
+    (cd "$top/build-asan/tests" &&
+        xargs -P "$jobs" -I{} sh -c 'timeout 900 "$1" --gtest_filter="$2.*" >"$3/$(echo "$2" | tr / _).log" 2>&1 ||
+            echo "$2" >>"$3/failed"' sh "$binary" {} "$out" <"$out/list")
+    local passed failed=0 scripts_passed=0 scripts_failed=0 status=0
+    passed=$(cat "$out"/*.log | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' | awk '{n += $1} END {print n + 0}')
+    if [ -f "$out/failed" ]; then
+        status=1
+        failed=$(cat "$out"/*.log | sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' | awk '{n += $1} END {print n + 0}')
+        [ "$failed" -gt 0 ] || failed=$(wc -l <"$out/failed")
+        while read -r suite; do
+            echo "suite $suite failed; its output:"
+            cat "$out/$(echo "$suite" | tr / _).log"
+        done <"$out/failed"
+    fi
+    local log="$out/scripts.log" counts
+    (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -LE 'x11|unit') >"$log" 2>&1 || status=1
+    cat "$log"
+    counts=$(ctest_counts "$log")
+    if [ -n "$counts" ]; then
+        set -- $counts
+        scripts_passed=$1
+        scripts_failed=$2
+    fi
+    failed=$((failed + scripts_failed))
+    echo "unit tests in $(wc -l <"$out/list") suites: $passed passed; scripts: $scripts_passed passed"
+    echo "$failed tests failed out of $((passed + failed + scripts_passed))"
+    return "$status"
+}
+stage "tests with sanitizers" sanitizer_tests
 
 # Runs fuzz target $1 from its corpus, seeds and dictionary for
 # fuzz_seconds, with its one line (how many inputs it tried and whether it

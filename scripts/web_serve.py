@@ -51,10 +51,20 @@ class QuietHandler(Handler):
         pass
 
 
+class Server(socketserver.ThreadingTCPServer):
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection early (a page reloaded or
+        # closed mid-answer) is no error of the server's.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def server(folder, port, quiet=False):
     handler = functools.partial(QuietHandler if quiet else Handler, directory=folder)
-    socketserver.TCPServer.allow_reuse_address = True
-    httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
+    httpd = Server(("127.0.0.1", port), handler)
     httpd.daemon_threads = True
     return httpd
 

@@ -283,4 +283,29 @@ TEST_F(CaptureFileTest, ARecordingEndsByItselfAtItsPictureLimit)
     EXPECT_EQ(gif.delays.size(), (size_t)RecordingMaxPictures);
 }
 
+// The other limit, 64 MiB written: the recording ends with the first
+// picture that brings the file to it, not one before. Rather than write
+// 64 MiB, the count of bytes written is set near the limit; the pictures
+// of an unchanged scene all take the same bytes.
+TEST_F(CaptureFileTest, ARecordingEndsByItselfAtItsByteLimit)
+{
+    Command(CmdRecordGif);
+    std::string name = OnlyFile(GifName);
+    AfterFramePresented();
+    uint64_t before = FieldGif.bytes;
+    AfterFramePresented();
+    uint64_t picture = FieldGif.bytes - before;
+    ASSERT_GT(picture, 0u);
+    FieldGif.bytes = RecordingMaxBytes - 1 - picture;
+    AfterFramePresented();
+    ASSERT_EQ(FieldGif.bytes, (uint64_t)RecordingMaxBytes - 1);
+    EXPECT_EQ(GifRecording.active, 1) << "ended one picture before the limit";
+    AfterFramePresented();
+    EXPECT_EQ(GifRecording.active, 0);
+    EXPECT_EQ(Title(), "Vorl - limit reached, saved " + name + " (5 pictures)");
+    DecodedGif gif = DecodeGif(name.c_str(), false);
+    EXPECT_EQ(gif.error, "");
+    EXPECT_EQ(gif.delays.size(), 5u);
+}
+
 }  // namespace

@@ -84,39 +84,41 @@ protected:
     }
 };
 
-std::set<int> Columns(int from, int to, int step = 1)
+std::set<int> Columns(int from, int to)
 {
     std::set<int> columns;
-    for (int x = from; x <= to; x += step)
+    for (int x = from; x <= to; x++)
         columns.insert(x);
     return columns;
 }
 
+// The columns each pattern empties, written out as the gate's table lists
+// them rather than computed the way OpenGate draws them.
 TEST_F(GateTest, LargePatternsCutExactlyTheirCells)
 {
-    std::set<int> pattern3, pattern4;
-    for (int x = 20; x < 328; x += 48)
-        pattern3.insert({ x, x + 1 });
-    for (int x = 20; x < 328; x += 16)
-        pattern4.insert({ x, x + 2 });
-    const struct { int pattern; std::set<int> open; } cases[] = {
-        { 1, Columns(4, 331) },
-        { 2, Columns(20, 308, 24) },
-        { 3, pattern3 },
-        { 4, pattern4 },
-        { 5, {} },
-        { -1, {} },
+    const std::set<int> pattern2 = {20, 44, 68, 92, 116, 140, 164, 188, 212, 236, 260, 284, 308};
+    const std::set<int> pattern3 = {20, 21, 68, 69, 116, 117, 164, 165, 212, 213, 260, 261, 308, 309};
+    const std::set<int> pattern4 = {
+        20,  22,  36,  38,  52,  54,  68,  70,  84,  86,  100, 102, 116, 118, 132, 134, 148, 150, 164, 166,
+        180, 182, 196, 198, 212, 214, 228, 230, 244, 246, 260, 262, 276, 278, 292, 294, 308, 310, 324, 326,
+    };
+    const struct { int pattern; std::set<int> open; size_t cells; } cases[] = {
+        { 1, Columns(4, 331), 328 },
+        { 2, pattern2, 13 },
+        { 3, pattern3, 14 },
+        { 4, pattern4, 40 },
+        { 5, {}, 0 },
+        { -1, {}, 0 },
     };
     for (const auto &c : cases) {
         WriteBareScene();
         OpenGate(c.pattern);
         EXPECT_EQ(OpenColumns(), c.open) << "pattern " << c.pattern;
+        EXPECT_EQ(c.open.size(), c.cells) << "pattern " << c.pattern;
         ExpectOnlyTheFloorChanged();
         EXPECT_EQ(NextRandom(), recorded[0]) << "pattern " << c.pattern << " drew a number";
         SeedRandom(Seed);
     }
-    EXPECT_EQ(pattern3.size(), 14u);
-    EXPECT_EQ(pattern4.size(), 40u);
 }
 
 TEST_F(GateTest, PatternFourLeavesAWallBetweenEachPair)

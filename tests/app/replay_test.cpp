@@ -4,6 +4,7 @@
 #include "capture_fixture.h"
 #include <dirent.h>
 #include <sys/stat.h>
+#include <zlib.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,7 +19,6 @@
 #include "app/commands/menu_ids.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
-#include "scene/checksum.h"
 #include "sim/grains.h"
 
 namespace {
@@ -70,6 +70,14 @@ std::string LastSaved()
         }
     }
     return newest;
+}
+
+// VORL_KEEP_REPLAYS=FOLDER keeps each session's replay there: real
+// replays for the replay fuzz targets' seeds.
+void KeepReplay(const std::string &name, uint32_t seed)
+{
+    if (const char *keep = getenv("VORL_KEEP_REPLAYS"))
+        WriteAll(std::string(keep) + "/session-" + std::to_string(seed) + ".vorlreplay", ReadAll(name));
 }
 
 // Plays the loaded replay to its end, as vorl-sim does.
@@ -245,6 +253,7 @@ TEST_F(ReplayDeathTest, RandomSessionsReplayToTheSceneSavedOnClosing)
         RunSession(c.seed, c.turns, c.startEveryMs, c.gifAtEnd);
         std::string name = ReplayInFolder();
         ASSERT_NE(name, "");
+        KeepReplay(name, c.seed);
         std::vector<uint8_t> closed = ReadAll(LastSaved());
         ASSERT_FALSE(closed.empty());
         // A fresh scene here would differ: "Clear" must replay the scene
@@ -271,13 +280,15 @@ TEST_F(ReplayDeathTest, CutAndDamagedReplaysAreRefused)
     RunSession(7, 120, JournalStartEveryMs, false);
     std::string name = ReplayInFolder();
     ASSERT_NE(name, "");
+    KeepReplay(name, 7);
     const std::vector<uint8_t> good = ReadAll(name);
     ReplayFileRecord info;
     ASSERT_TRUE(CheckReplay(good.data(), good.size(), info)) << ReplayFailureReason();
     ASSERT_GT(info.inputCount, 0);
 
+    // Signed again by zlib, not by the checksum under test.
     auto withChecksum = [](std::vector<uint8_t> bytes) {
-        uint32_t crc = Crc32(bytes.data(), bytes.size() - ReplayChecksumSize);
+        uint32_t crc = (uint32_t)crc32(0L, bytes.data(), (uInt)(bytes.size() - ReplayChecksumSize));
         for (int i = 0; i < 4; i++)
             bytes[bytes.size() - 4 + (size_t)i] = (uint8_t)(crc >> (8 * i));
         return bytes;

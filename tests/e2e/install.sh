@@ -18,6 +18,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Installing and cpack build what they install; they do it in a build of
+# their own, without the tests, kept beside the test build for the next
+# run, so that they never rebuild in the folder that other tests run from.
+own="$bin/install-build"
+{ cmake -S "$tests/.." -B "$own" -DVORL_TESTS=OFF && cmake --build "$own" -j"$(nproc)"; } >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log"; fail "building for the installation"; }
+bin="$own"
+
 root="$work/root"
 DESTDIR="$root" cmake --install "$bin" --prefix /usr >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install"; }

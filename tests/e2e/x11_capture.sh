@@ -34,7 +34,6 @@ wait_title '^Vorl - saved vorl-[0-9-]+\.png$'
 shot=$(newest png)
 [ "$title" = "Vorl - saved $shot" ] || fail "title \"$title\" for $shot"
 cmp -s "$run/$shot" "$run/expected.png" || fail "the screenshot is not the scene's picture"
-sleep 2.2
 wait_title '^Vorl$'
 close_vorl
 cmp -s "$run/still.vorl" "$run/first.vorl" || fail "the undone stroke is still in the scene"
@@ -44,14 +43,21 @@ echo "-- recordings"
 start_vorl running.vorl
 xdotool key shift+F12
 wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
-sleep 1
+# Recording until the file holds a good many pictures, however slowly the
+# machine draws them: each picture's control block begins 21 F9 04.
+gif_blocks() { LC_ALL=C grep -ao $'\x21\xf9\x04' "$run/$(newest gif)" | wc -l; }
+more_than_20_pictures() { [ "$(gif_blocks)" -gt 20 ]; }
+poll more_than_20_pictures || fail "the recording did not grow"
 xdotool key shift+F12
 wait_title '^Vorl - saved vorl-[0-9-]+\.gif \([0-9]+ pictures\)$'
 gif=$(newest gif)
 pictures=$(echo "$title" | sed 's/.*(\([0-9]*\) pictures)$/\1/')
-[ "$pictures" -gt 10 ] || fail "$pictures pictures in a second at \"Normal\""
+[ "$pictures" -gt 10 ] || fail "$pictures pictures in a recording whose file held more than 20"
 [ "$(identify "$run/$gif" | wc -l)" = "$pictures" ] || fail "$gif does not hold $pictures pictures"
-sleep 1.2  # a new second: a new name
+# A new second, for a new name.
+second=$(date +%s)
+new_second() { [ "$(date +%s)" != "$second" ]; }
+poll new_second
 xdotool key shift+F12
 wait_title '^Vorl - recording '
 closing=$(newest gif)

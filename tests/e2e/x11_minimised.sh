@@ -12,26 +12,23 @@ start_xvfb "$work" || fail "no X server"
 shot() { import -window "$window" "$work/$1.png"; }
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
 
-# A fresh scene at "No wait": the sand is always moving.
+# Frames shown: two shots half a second apart differ, since the sand is
+# always moving. Still: two shots a second apart are the same.
+moving() { shot m1; sleep 0.5; shot m2; ! same m1 m2; }
+still() { shot s1; sleep 1; shot s2; same s1 s2; }
+
+# A fresh scene at "No wait": the sand is always moving. Each wait is on
+# what the window shows, however long the program takes to get there.
 start_vorl
-sleep 3
+poll moving || fail "the sand does not move"
 for way in "_NET_WM_STATE 32a _NET_WM_STATE_HIDDEN" "WM_STATE 32c 3,0"; do
     set -- $way
     echo "-- hidden by $1"
     xprop -id "$window" -f "$1" "$2" -set "$1" "$3"
-    sleep 0.5
-    shot a
-    sleep 1
-    shot b
-    same a b || fail "frames were presented while $1 said hidden"
+    poll still || fail "frames were presented while $1 said hidden"
     xprop -id "$window" -remove "$1"
     [ "$1" != WM_STATE ] || xprop -id "$window" -f WM_STATE 32c -set WM_STATE 1,0
-    sleep 0.5
-    shot c
-    sleep 1
-    shot d
-    same c d && fail "no frames were presented once $1 no longer said hidden"
-    same b c && fail "the picture was not refreshed once $1 no longer said hidden"
+    poll moving || fail "no frames were presented once $1 no longer said hidden"
 done
 xdotool key alt+F4
 wait_exit

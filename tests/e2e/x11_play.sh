@@ -96,8 +96,8 @@ wall=$(pixel 1 1)
 # Pointer pixels 100-500 on row 400: cells 50-250 of row 200, "Normal" pen.
 press_and_move 100 500 400
 xdotool mouseup 1
-sleep 0.5
-[ "$(pixel 200 400)" = "$wall" ] || fail "the stroke does not show while stopped"
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+poll pixel_is 200 400 "$wall" || fail "the stroke does not show while stopped"
 [ "$(pixel 201 401)" = "$wall" ] || fail "the stroke's cell is not a 2 x 2 square"
 save_now
 for cell in "47 197" "50 200" "250 202" "252 199"; do

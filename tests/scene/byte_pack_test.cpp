@@ -107,4 +107,31 @@ TEST(BytePack, ImpossiblePackedBytesAreRefused)
         EXPECT_FALSE(Unpacks(c.bytes, c.n)) << c.what;
 }
 
+// A reference reaches back at most to the first byte made: distance made
+// is kept, made + 1 would read before the output and is refused. Each
+// case refuses for that one reason; the output sits in a buffer of
+// exactly n bytes, so that a sanitizer sees any read before it.
+TEST(BytePack, AReferenceNeverReachesBeforeTheOutput)
+{
+    const struct {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        size_t n;
+        bool kept;
+    } cases[] = {
+        {"short, back to the first byte", {0, 9, 128, 1}, 5, true},
+        {"short, one before it", {0, 9, 128, 2}, 5, false},
+        {"short after three bytes, back to the first", {2, 1, 2, 3, 128, 3}, 7, true},
+        {"short after three bytes, one before it", {2, 1, 2, 3, 128, 4}, 7, false},
+        {"long, back to the first byte", {1, 5, 6, 255, 0, 2}, 133, true},
+        {"long, one before it", {1, 5, 6, 255, 0, 3}, 133, false},
+        {"as the first token", {128, 1}, 4, false},
+        {"far before it", {0, 9, 128, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, 5, false},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> out(c.n);
+        EXPECT_EQ(UnpackBytes(c.bytes.data(), c.bytes.size(), out.data(), c.n), c.kept) << c.what;
+    }
+}
+
 }  // namespace

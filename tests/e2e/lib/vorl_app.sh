@@ -44,7 +44,7 @@ start_vorl_titled() {
     shift
     (cd "$run" && exec "$vorl" "$@") >"$work/vorl.log" 2>&1 &
     vorl_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1) ||
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n 1) ||
         fail "no window appeared"
     # Without a window manager nobody gives the focus; keys go where the
     # pointer is.
@@ -68,10 +68,11 @@ close_vorl() {
     wait_exit
 }
 
-# Waits up to $2 tenths of a second (default 50) for the window title to
-# match $1.
+# Waits up to $2 tenths of a second (default 300: a loaded machine can be
+# slow, and a title that comes sooner ends the wait) for the window title
+# to match $1.
 wait_title() {
-    for _ in $(seq "${2:-50}"); do
+    for _ in $(seq "${2:-300}"); do
         title=$(xdotool getwindowname "$window")
         [[ $title =~ $1 ]] && return 0
         sleep 0.1
@@ -79,10 +80,10 @@ wait_title() {
     fail "title \"$title\", wanted $1"
 }
 
-# Runs "$@" every tenth of a second until it succeeds, for ten seconds at
-# the most; false when it never did.
+# Runs "$@" every tenth of a second until it succeeds, for thirty seconds
+# at the most; false when it never did.
 poll() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         "$@" && return 0
         sleep 0.1
     done
@@ -141,7 +142,7 @@ kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
 # The one visible window named "Vorl" that is not the program's own: a
 # message box.
 message_box() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         for w in $(xdotool search --onlyvisible --name '^Vorl$' 2>/dev/null); do
             [ "$w" = "$window" ] || { echo "$w"; return 0; }
         done

@@ -10,7 +10,7 @@ start_xvfb() {
     local dir=$1 size=${2:-800x600}
     Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$dir/xvfb-display" 2>"$dir/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ -s "$dir/xvfb-display" ] && break
         sleep 0.1
     done
@@ -19,10 +19,10 @@ start_xvfb() {
     xdpyinfo >/dev/null 2>&1 || { echo "cannot reach $DISPLAY"; return 1; }
 }
 
-# Waits up to $2 tenths of a second (default 100) for process $1 to end.
+# Waits up to $2 tenths of a second (default 300) for process $1 to end.
 # Returns 1 when it is still running.
 wait_gone() {
-    local pid=$1 tenths=${2:-100}
+    local pid=$1 tenths=${2:-300}
     for _ in $(seq "$tenths"); do
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.1

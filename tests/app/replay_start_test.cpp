@@ -1,0 +1,128 @@
+// Every number of a replay's start is checked against its documented
+// range: both ends are kept and one past either end is refused, so that a
+// file no session can have written never plays.
+#include "capture_fixture.h"
+#include <string>
+#include "app/replay/replay_format.h"
+#include "app/replay/replay_state.h"
+
+namespace {
+
+// The start's fixed numbers, in the file's order.
+enum {
+    AtGateFrame = 8,
+    AtOpenings = 12,
+    AtResumeSpeed = 24,
+    AtSteps = 25,
+    AtDrawing = 29,
+    AtDrag = 30,
+    AtStrokeOpen = 35,
+    AtScene = 36
+};
+
+class ReplayStartTest : public CaptureTest {
+protected:
+    void SetUp() override
+    {
+        CaptureTest::SetUp();
+        std::vector<uint8_t> buffer(ReplayStartMaxBytes);
+        ByteSink sink = {buffer.data(), buffer.size(), 0, false};
+        ASSERT_TRUE(StoreReplayStart(sink, 100));
+        buffer.resize(sink.used);
+        fresh = buffer;
+        ASSERT_EQ(fresh[fresh.size() - 2], 0) << "a fresh scene has no undo steps";
+        packedScene.assign(fresh.begin() + AtScene, fresh.end() - 2);
+    }
+
+    std::vector<uint8_t> fresh;        // the start of a fresh scene
+    std::vector<uint8_t> packedScene;  // its packed scene
+
+    static bool Accepted(const std::vector<uint8_t> &start)
+    {
+        ByteSource source = {start.data(), start.size(), 0, false};
+        uint32_t frame = 0;
+        return ReadReplayStart(source, false, &frame) && source.used == start.size();
+    }
+
+    std::vector<uint8_t> WithNumber(size_t at, int size, uint32_t value) const
+    {
+        std::vector<uint8_t> start = fresh;
+        for (int i = 0; i < size; i++)
+            start[at + (size_t)i] = (uint8_t)(value >> (8 * i));
+        return start;
+    }
+
+    // The fresh start with undo and redo steps, each the fresh scene.
+    std::vector<uint8_t> WithSteps(int undo, int redo) const
+    {
+        std::vector<uint8_t> start(fresh.begin(), fresh.end() - 2);
+        start.push_back((uint8_t)undo);
+        start.push_back((uint8_t)redo);
+        for (int i = 0; i < undo + redo; i++)
+            start.insert(start.end(), packedScene.begin(), packedScene.end());
+        return start;
+    }
+};
+
+TEST_F(ReplayStartTest, EachNumberIsKeptAtBothEndsOfItsRangeAndRefusedOnePast)
+{
+    ASSERT_TRUE(Accepted(fresh));
+    const struct {
+        const char *what;
+        size_t at;
+        int size;
+        uint32_t low, high;
+    } numbers[] = {
+        {"gate frame counter", AtGateFrame, 4, 0, 1760},
+        {"gate opening counter", AtOpenings, 4, 1, 7},
+        {"speed Pause resumes", AtResumeSpeed, 1, 1, 9},
+        {"step requests waiting", AtSteps, 4, 0, 1048576},
+        {"drawing on", AtDrawing, 1, 0, 1},
+        {"drag", AtDrag, 1, 0, 2},
+        {"stroke begun", AtStrokeOpen, 1, 0, 1},
+    };
+    for (const auto &n : numbers) {
+        SCOPED_TRACE(n.what);
+        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, n.low))) << n.low;
+        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, n.high))) << n.high;
+        EXPECT_FALSE(Accepted(WithNumber(n.at, n.size, n.high + 1))) << n.high + 1;
+        // Below the range; from 0, the largest number the field holds.
+        uint32_t below = n.low > 0 ? n.low - 1 : n.size == 4 ? 0xFFFFFFFFu : (1u << (8 * n.size)) - 1;
+        EXPECT_FALSE(Accepted(WithNumber(n.at, n.size, below))) << below;
+    }
+}
+
+TEST_F(ReplayStartTest, UndoAndRedoStepsAreKeptUpToTheirSum)
+{
+    const struct {
+        int undo, redo;
+        bool kept;
+    } cases[] = {
+        {0, 0, true},   {UndoSteps, 0, true},  {0, UndoSteps, true},  {25, 25, true},
+        {UndoSteps + 1, 0, false}, {0, UndoSteps + 1, false}, {26, 25, false}, {255, 255, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Accepted(WithSteps(c.undo, c.redo)), c.kept) << c.undo << " undo, " << c.redo << " redo";
+}
+
+// A packed scene's length runs from 1 to the longest scene image.
+TEST_F(ReplayStartTest, APackedSceneOfNoBytesOrTooManyIsRefused)
+{
+    for (size_t length : {(size_t)0, (size_t)SceneImageMaxSize + 1}) {
+        std::vector<uint8_t> image(length, 0), bytes(PackedSizeBound(length));
+        size_t packedLength = PackBytes(image.data(), length, bytes.data(), bytes.size());
+        std::vector<uint8_t> packed(packedLength + 2 * PackMaxVarintBytes);
+        ByteSink sink = {packed.data(), packed.size(), 0, false};
+        PutNumber(sink, (uint32_t)length);
+        PutNumber(sink, (uint32_t)packedLength);
+        PutBytes(sink, bytes.data(), packedLength);
+        packed.resize(sink.used);
+        std::vector<uint8_t> start(fresh.begin(), fresh.begin() + AtScene);
+        start.insert(start.end(), packed.begin(), packed.end());
+        start.push_back(0);
+        start.push_back(0);
+        EXPECT_FALSE(Accepted(start)) << "a scene of " << length << " bytes";
+    }
+}
+
+}  // namespace
