@@ -5,6 +5,7 @@
 #include <string>
 #include "app/replay/replay_format.h"
 #include "app/replay/replay_state.h"
+#include "display/messages.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ enum {
     AtSteps = 25,
     AtDrawing = 29,
     AtDrag = 30,
+    AtDragX = 31,
+    AtDragY = 33,
     AtStrokeOpen = 35,
     AtScene = 36
 };
@@ -27,13 +30,15 @@ protected:
         CaptureTest::SetUp();
         std::vector<uint8_t> buffer(ReplayStartMaxBytes);
         ByteSink sink = {buffer.data(), buffer.size(), 0, false};
-        ASSERT_TRUE(StoreReplayStart(sink, 100));
+        ASSERT_TRUE(StoreReplayStart(sink, 100, nullptr));
         buffer.resize(sink.used);
         fresh = buffer;
-        ASSERT_EQ(fresh[fresh.size() - 2], 0) << "a fresh scene has no undo steps";
-        packedScene.assign(fresh.begin() + AtScene, fresh.end() - 2);
+        ASSERT_EQ(fresh[fresh.size() - StepCountBytes], 0) << "a fresh scene has no undo steps";
+        packedScene.assign(fresh.begin() + AtScene, fresh.end() - StepCountBytes);
     }
 
+    // Undo steps, redo steps, and of them the ones kept with their scenes.
+    static const int StepCountBytes = 4;
     std::vector<uint8_t> fresh;        // the start of a fresh scene
     std::vector<uint8_t> packedScene;  // its packed scene
 
@@ -52,13 +57,16 @@ protected:
         return start;
     }
 
-    // The fresh start with undo and redo steps, each the fresh scene.
-    std::vector<uint8_t> WithSteps(int undo, int redo) const
+    // The fresh start with undo and redo steps, the kept ones each with
+    // the fresh scene.
+    std::vector<uint8_t> WithSteps(int undo, int redo, int keptUndo, int keptRedo) const
     {
-        std::vector<uint8_t> start(fresh.begin(), fresh.end() - 2);
+        std::vector<uint8_t> start(fresh.begin(), fresh.end() - StepCountBytes);
         start.push_back((uint8_t)undo);
         start.push_back((uint8_t)redo);
-        for (int i = 0; i < undo + redo; i++)
+        start.push_back((uint8_t)keptUndo);
+        start.push_back((uint8_t)keptRedo);
+        for (int i = 0; i < keptUndo + keptRedo; i++)
             start.insert(start.end(), packedScene.begin(), packedScene.end());
         return start;
     }
@@ -71,7 +79,7 @@ TEST_F(ReplayStartTest, EachNumberIsKeptAtBothEndsOfItsRangeAndRefusedOnePast)
         const char *what;
         size_t at;
         int size;
-        uint32_t low, high;
+        int64_t low, high;
     } numbers[] = {
         {"gate frame counter", AtGateFrame, 4, 0, 1760},
         {"gate opening counter", AtOpenings, 4, 1, 7},
@@ -79,15 +87,18 @@ TEST_F(ReplayStartTest, EachNumberIsKeptAtBothEndsOfItsRangeAndRefusedOnePast)
         {"step requests waiting", AtSteps, 4, 0, 1048576},
         {"drawing on", AtDrawing, 1, 0, 1},
         {"drag", AtDrag, 1, 0, 2},
+        {"drag's last x", AtDragX, 2, PointMinX, PointMaxX},
+        {"drag's last y", AtDragY, 2, PointMinY, PointMaxY},
         {"stroke begun", AtStrokeOpen, 1, 0, 1},
     };
     for (const auto &n : numbers) {
         SCOPED_TRACE(n.what);
-        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, n.low))) << n.low;
-        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, n.high))) << n.high;
-        EXPECT_FALSE(Accepted(WithNumber(n.at, n.size, n.high + 1))) << n.high + 1;
-        // Below the range; from 0, the largest number the field holds.
-        uint32_t below = n.low > 0 ? n.low - 1 : n.size == 4 ? 0xFFFFFFFFu : (1u << (8 * n.size)) - 1;
+        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, (uint32_t)n.low))) << n.low;
+        EXPECT_TRUE(Accepted(WithNumber(n.at, n.size, (uint32_t)n.high))) << n.high;
+        EXPECT_FALSE(Accepted(WithNumber(n.at, n.size, (uint32_t)(n.high + 1)))) << n.high + 1;
+        // Below the range; from an unsigned 0, the largest number the
+        // field holds.
+        uint32_t below = n.low != 0 ? (uint32_t)(n.low - 1) : n.size == 4 ? 0xFFFFFFFFu : (1u << (8 * n.size)) - 1;
         EXPECT_FALSE(Accepted(WithNumber(n.at, n.size, below))) << below;
     }
 }
@@ -95,14 +106,25 @@ TEST_F(ReplayStartTest, EachNumberIsKeptAtBothEndsOfItsRangeAndRefusedOnePast)
 TEST_F(ReplayStartTest, UndoAndRedoStepsAreKeptUpToTheirSum)
 {
     const struct {
-        int undo, redo;
+        int undo, redo, keptUndo, keptRedo;
         bool kept;
     } cases[] = {
-        {0, 0, true},   {UndoSteps, 0, true},  {0, UndoSteps, true},  {25, 25, true},
-        {UndoSteps + 1, 0, false}, {0, UndoSteps + 1, false}, {26, 25, false}, {255, 255, false},
+        {0, 0, 0, 0, true},
+        {UndoSteps, 0, UndoSteps, 0, true},
+        {0, UndoSteps, 0, UndoSteps, true},
+        {25, 25, 25, 25, true},
+        {UndoSteps, 0, 0, 0, true},     // counted, none reached
+        {30, 20, 1, 1, true},
+        {UndoSteps + 1, 0, 0, 0, false},
+        {0, UndoSteps + 1, 0, 0, false},
+        {26, 25, 0, 0, false},
+        {255, 255, 0, 0, false},
+        {3, 0, 4, 0, false},            // more kept than there are
+        {0, 3, 0, 4, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Accepted(WithSteps(c.undo, c.redo)), c.kept) << c.undo << " undo, " << c.redo << " redo";
+        EXPECT_EQ(Accepted(WithSteps(c.undo, c.redo, c.keptUndo, c.keptRedo)), c.kept)
+            << c.undo << " undo, " << c.redo << " redo, " << c.keptUndo << " and " << c.keptRedo << " kept";
 }
 
 // A packed scene's length runs from 1 to the longest scene image.
@@ -119,8 +141,7 @@ TEST_F(ReplayStartTest, APackedSceneOfNoBytesOrTooManyIsRefused)
         packed.resize(sink.used);
         std::vector<uint8_t> start(fresh.begin(), fresh.begin() + AtScene);
         start.insert(start.end(), packed.begin(), packed.end());
-        start.push_back(0);
-        start.push_back(0);
+        start.insert(start.end(), StepCountBytes, 0);
         EXPECT_FALSE(Accepted(start)) << "a scene of " << length << " bytes";
     }
 }
