@@ -25,7 +25,10 @@ enum {
     TextSaveNow = 84,
     TextScreenshot = 85,
     TextRecordGif = 86,
-    TextSaveReplay = 87
+    TextSaveReplay = 87,
+    TextHelp = 88,
+    TextOpen = 89,
+    TextSaveAs = 90
 };
 
 struct StringTableRecord {

@@ -44,6 +44,9 @@ const StringTableRecord StringTable[] = {
     {TextScreenshot, "Screenshot"},
     {TextRecordGif, "Record GIF"},
     {TextSaveReplay, "Save replay"},
+    {TextHelp, "Help"},
+    {TextOpen, "Open\u2026"},
+    {TextSaveAs, "Save as\u2026"},
 };
 
 const int StringTableCount = sizeof StringTable / sizeof StringTable[0];

@@ -47,10 +47,10 @@ enum {
 static const char UsageStart[] =
     "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
-static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]]";
+static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]] [--scale N]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
 static const char UsageReplay[] = "       vorl-sim --replay FILE [--save FILE]";
-static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]";
+static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]\n                [--scale N]";
 static const char UsageReplayEnd[] = "\n                [--bench]\n";
 
 static void PrintUsage(FILE *to)
@@ -67,6 +67,7 @@ struct OptionsRecord {
     const char *png;
     const char *gif;
     int64_t gifEvery;  // a picture at frames 0, K, 2K, ...
+    int scale;         // pixels per cell of --png and --gif; 0: not given
     int64_t frames;
     bool noGate;
     bool seedGiven;
@@ -76,7 +77,7 @@ struct OptionsRecord {
     const char *replay;
     bool framesGiven;
 };
-static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false,
+static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, false, false, 0, -1, -1, -1, false,
                                 nullptr, false};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
@@ -150,6 +151,8 @@ static void ParseOptions(int argc, char **argv)
                 UsageError("--gif is not available: this build has no GIF writer", nullptr);
         } else if (!strcmp(option, "--gif-every"))
             Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
+        else if (!strcmp(option, "--scale"))
+            Options.scale = (int)NumberOption(option, value, 1, PictureScaleMax);
         else if (!strcmp(option, "--frames")) {
             Options.frames = NumberOption(option, value, 0, INT_MAX);
             Options.framesGiven = true;
@@ -172,10 +175,14 @@ static void ParseOptions(int argc, char **argv)
         UsageError("--gif-every without --gif", nullptr);
     if (!Options.gifEvery)
         Options.gifEvery = 1;
+    if (Options.scale && !Options.png && !Options.gif)
+        UsageError("--scale without --png or --gif", nullptr);
+    if (!Options.scale)
+        Options.scale = 1;
     // A replay holds its own scene, seed, settings and frames.
     if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
                            || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
-        UsageError("--replay takes only --save, --png, --gif, --gif-every and --bench", nullptr);
+        UsageError("--replay takes only --save, --png, --gif, --gif-every, --scale and --bench", nullptr);
 }
 
 [[noreturn]] static void Fail(const char *file, const char *what, const char *reason)
@@ -233,8 +240,10 @@ static const char *WriteError()
 
 // The picture of --png, made whole in memory first and then put in place
 // as a scene file is, so that a full disk leaves an existing picture as it
-// was. A PNG of the field is at most about 410 KB.
-enum { PngImageMaxSize = 1024 * 1024, ReasonSize = 256 };
+// was. A PNG of the field is at most about 410 KB at scale 1 and 64 times
+// that at scale 8; pages of the buffer that a picture does not reach are
+// never touched.
+enum { PngImageMaxSize = 28 * 1024 * 1024, ReasonSize = 256 };
 static uint8_t PngImage[PngImageMaxSize];
 
 static void WritePngPicture(const char *name)
@@ -243,7 +252,7 @@ static void WritePngPicture(const char *name)
     FILE *memory = fmemopen(PngImage, sizeof PngImage, "wb");
     if (!memory)
         Fail(name, "cannot write the picture", strerror(errno));
-    bool written = WriteFieldPng(memory) && fflush(memory) == 0;
+    bool written = WriteFieldPng(memory, Options.scale) && fflush(memory) == 0;
     long length = ftell(memory);
     fclose(memory);
     if (!written || length <= 0 || (size_t)length >= sizeof PngImage)
@@ -286,7 +295,7 @@ static void StartGif()
     errno = 0;
     GifFile = OpenPictureFile(Options.gif);
     GifCreated = GifFile != nullptr;
-    if (!GifFile || !BeginFieldGif(GifFile))
+    if (!GifFile || !BeginFieldGif(GifFile, Options.scale))
         FailGif();
     AddGifPicture();
 }

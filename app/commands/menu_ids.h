@@ -22,7 +22,11 @@ enum {
     CmdSaveNow = 84,
     CmdScreenshot = 85,
     CmdRecordGif = 86,
-    CmdSaveReplay = 87
+    CmdSaveReplay = 87,
+    // The last items, below a separator of their own.
+    CmdHelp = 88,
+    CmdOpen = 89,
+    CmdSaveAs = 90
 };
 
 // Items in each setting's group.

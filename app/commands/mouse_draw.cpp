@@ -9,6 +9,8 @@
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include "app/commands/undo.h"
+#include "app/scenes/scene_select.h"
+#include "display/title_note.h"
 #include "paint/pen_sweep.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -40,6 +42,8 @@ static int32_t StartDrag(int32_t state, int32_t lParam)
     Drag.lastX = SignedPointX(lParam);
     Drag.lastY = SignedPointY(lParam);
     BeginStrokeUndo();
+    // The player has found out how to draw.
+    TakeDownTitleNote(FirstStartNote);
     SysCaptureMouse();
     return 0;
 }

@@ -18,6 +18,9 @@ const ShortcutRecord Shortcuts[] = {
     {VK_F12, 0, CmdScreenshot},
     {VK_F12, KeyShift, CmdRecordGif},
     {VK_F9, 0, CmdSaveReplay},
+    {VK_F1, 0, CmdHelp},
+    {'O', KeyControl, CmdOpen},
+    {'S', KeyControl | KeyShift, CmdSaveAs},
 };
 const int ShortcutCount = sizeof Shortcuts / sizeof Shortcuts[0];
 

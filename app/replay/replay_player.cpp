@@ -198,6 +198,9 @@ void OpenReplayInWindow(const char *name)
     if (!LoadReplayFile(name)) {
         char note[TitleTextSize];
         snprintf(note, sizeof note, "replay not played: %s", ReplayFailureReason());
+        // As a refused scene says it: a player who started the window
+        // from a terminal looks there.
+        fprintf(stderr, "vorl: %s: %s\n", name, note);
         ShowTitleNote(note);
         return;
     }
