@@ -144,6 +144,14 @@ TEST_F(CaptureFileTest, ScreenshotsAndRecordingsAreAtTheWindowsZoom)
     ResetZoom();
 }
 
+TEST_F(CaptureFileTest, ARecordingOfOnePictureSaysPictureInTheSingular)
+{
+    Command(CmdRecordGif);
+    std::string name = OnlyFile(GifName);
+    Command(CmdRecordGif);
+    EXPECT_EQ(Title(), "Vorl - saved " + name + " (1 picture)");
+}
+
 TEST_F(CaptureFileTest, ANewNameIsFoundAndNothingIsOverwritten)
 {
     struct tm local = {};
