@@ -2,6 +2,7 @@
 // which is GTK's where GTK is installed and FLTK's own elsewhere.
 #include <FL/Fl_Native_File_Chooser.H>
 #include <cstdio>
+#include <cstring>
 #include "display/platform.h"
 
 static const char OpenFilter[] =
@@ -23,6 +24,15 @@ bool SysChooseFile(FileChoice choice, const char *suggested, char *path, int pat
     chooser.filter(opening ? OpenFilter : SaveFilter);
     if (!opening) {
         chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM | Fl_Native_File_Chooser::NEW_FOLDER);
+        // The chooser opens in the file's folder with its name ready.
+        char folder[4096];
+        const char *slash = suggested ? strrchr(suggested, '/') : nullptr;
+        if (slash && slash != suggested && (size_t)(slash - suggested) < sizeof folder) {
+            memcpy(folder, suggested, (size_t)(slash - suggested));
+            folder[slash - suggested] = 0;
+            chooser.directory(folder);
+            suggested = slash + 1;
+        }
         if (suggested && suggested[0])
             chooser.preset_file(suggested);
     }
