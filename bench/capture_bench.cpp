@@ -76,12 +76,13 @@ void BM_UndoRestore(benchmark::State &state)
 BENCHMARK(BM_UndoRestore);
 
 // One recorded picture of flowing sand (the frame's step not counted),
-// with the bytes each picture adds to the file.
+// with the bytes each picture adds to the file, at the window's zoom 1
+// and 4.
 void BM_GifPicture(benchmark::State &state)
 {
     FlowingScene();
     FILE *sink = fopen("/dev/null", "wb");
-    BeginFieldGif(sink);
+    BeginFieldGif(sink, (int)state.range(0));
     AddFieldGifPicture(Field, Palette.backBufferColors, 4);
     uint64_t startBytes = FieldGif.bytes;
     for (auto _ : state) {
@@ -95,6 +96,6 @@ void BM_GifPicture(benchmark::State &state)
     EndFieldGif();
     fclose(sink);
 }
-BENCHMARK(BM_GifPicture);
+BENCHMARK(BM_GifPicture)->Arg(1)->Arg(4);
 
 }  // namespace

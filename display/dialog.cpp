@@ -20,6 +20,11 @@ void MessageBoxOk(const char *text, const char *caption)
     SysMessageBox(text, caption);
 }
 
+void TextBoxOk(const char *text, const char *caption)
+{
+    SysTextBox(text, caption);
+}
+
 bool MessageBoxYesNo(const char *text, const char *caption)
 {
     return SysAskYesNo(text, caption);

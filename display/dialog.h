@@ -22,5 +22,9 @@ void EndDialog(DialogHandle dialog, int result);
 // A modal box with an OK button.
 void MessageBoxOk(const char *text, const char *caption);
 
+// A modal box with a text of several lines, at the zoom's text size, and
+// an OK button.
+void TextBoxOk(const char *text, const char *caption);
+
 // A modal box with "Yes" and "No"; true for "Yes".
 bool MessageBoxYesNo(const char *text, const char *caption);

@@ -167,6 +167,24 @@ void SysEndDialog(int result);
 // fails.
 void SysMessageBox(const char *text, const char *caption);
 
+// A modal box with a longer text (lines kept as they are, a fixed-width
+// font where the backend has one, so that columns line up) and an OK
+// button, its text as large as the About box's at the window's zoom.
+// Called by TextBoxOk, which the "Help" command uses.
+void SysTextBox(const char *text, const char *caption);
+
+// Which files a file chooser asks for.
+enum FileChoice { ChooseFileToOpen, ChooseFileToSave };
+
+// The system's file chooser, modal (GetOpenFileNameA, GetSaveFileNameA):
+// opening offers scenes and replays, saving scenes, each with "All
+// files" beside; saving starts at suggested (may be "") and asks before
+// an existing file is replaced. Copies the chosen path into path when it
+// fits with its zero and returns true; false when the player cancelled,
+// the chooser failed or the path did not fit (then path is ""). No frame
+// runs meanwhile. Called by the "Open..." and "Save as..." commands.
+bool SysChooseFile(FileChoice choice, const char *suggested, char *path, int pathSize);
+
 // A modal box with the text and two buttons, "Yes" and "No"
 // (MessageBoxA with MB_YESNO and the second button the default); returns
 // true for "Yes", false for "No", for Return and for a box closed without

@@ -2,6 +2,7 @@
 // after its time, measured on the pump's tick, which every pump and wait
 // renews; it goes up at the clock's tick, which may be ahead of the pump's.
 #include "display/title_note.h"
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +14,33 @@
 
 TitleNoteRecord TitleNote;
 
+// The field's note follows the title's. A change the title brings
+// repaints the window, so that a note that goes up or down while the sand
+// is stopped shows too; repaint false leaves it to the present that
+// follows.
+static void ShowFieldNote(bool repaint)
+{
+    const char *text = TitleNote.note[0] ? TitleNote.note : TitleNote.state[0] ? TitleNote.state : TitleNote.fieldState;
+    char shown[TitleTextSize];
+    snprintf(shown, sizeof shown, "%s", text);
+    shown[0] = (char)toupper((unsigned char)shown[0]);
+    if (strcmp(shown, TitleNote.shownOnField) == 0)
+        return;
+    memcpy(TitleNote.shownOnField, shown, sizeof shown);
+    // A present already due shows the note too.
+    if (repaint && !WindowState.fieldChanged)
+        SysInvalidate();
+}
+
+const char *FieldNoteText()
+{
+    return TitleNote.shownOnField;
+}
+
 // "Vorl", then the note or else the state after a dash.
 static void ShowTitle()
 {
+    ShowFieldNote(true);
     char title[TitleTextSize + TextBufferSize + 4];
     const char *extra = TitleNote.note[0] ? TitleNote.note : TitleNote.state;
     if (extra[0])
@@ -39,11 +64,16 @@ void ShowTitleNoteFor(const char *text, uint32_t ms)
     ShowTitle();
 }
 
-void ShowSavedNote(const char *path)
+const char *NameWithoutFolders(const char *path)
 {
     const char *slash = strrchr(path, '/');
+    return slash && slash[1] ? slash + 1 : path;
+}
+
+void ShowSavedNote(const char *path)
+{
     char note[TitleTextSize];
-    snprintf(note, sizeof note, "saved %.100s", slash && slash[1] ? slash + 1 : path);
+    snprintf(note, sizeof note, "saved %.100s", NameWithoutFolders(path));
     ShowTitleNote(note);
 }
 
@@ -58,6 +88,20 @@ void ShowFailureNote(const char *what)
 void SetTitleState(const char *text)
 {
     snprintf(TitleNote.state, sizeof TitleNote.state, "%s", text);
+    ShowTitle();
+}
+
+void SetFieldState(const char *text)
+{
+    snprintf(TitleNote.fieldState, sizeof TitleNote.fieldState, "%s", text);
+    ShowFieldNote(false);
+}
+
+void TakeDownTitleNote(const char *text)
+{
+    if (TitleNote.note[0] == 0 || strcmp(TitleNote.note, text) != 0)
+        return;
+    TitleNote.note[0] = 0;
     ShowTitle();
 }
 

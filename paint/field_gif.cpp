@@ -2,6 +2,7 @@
 #include "paint/field_gif.h"
 #include <cstring>
 #include <gif_lib.h>
+#include "paint/picture_file.h"
 #include "sim/field.h"
 
 enum {
@@ -20,6 +21,7 @@ static ColorValue PreviousTable[PaletteSize];
 static GifColorType GlobalColors[PaletteSize];
 static GifColorType PictureColors[PaletteSize];
 static GifPixelType Pixels[FieldCells];
+static GifPixelType ScaledLine[FieldWidth * PictureScaleMax];
 
 static int WriteBytes(GifFileType *, const GifByteType *bytes, int length)
 {
@@ -28,9 +30,20 @@ static int WriteBytes(GifFileType *, const GifByteType *bytes, int length)
     return (int)written;
 }
 
-bool BeginFieldGif(FILE *file)
+uint64_t FieldGifPictureMaxBytes(int scale)
+{
+    scale = PictureScaleInRange(scale);
+    // 12-bit codes at most, one per pixel, in blocks of 255 bytes with a
+    // length byte each; the descriptor, the control block and the table.
+    uint64_t pixels = (uint64_t)FieldCells * (uint64_t)(scale * scale);
+    uint64_t codes = pixels * 3 / 2 + 16;
+    return codes + codes / 255 + 1 + 64 + 3 * PaletteSize;
+}
+
+bool BeginFieldGif(FILE *file, int scale)
 {
     FieldGif = FieldGifRecord();
+    FieldGif.scale = PictureScaleInRange(scale);
     GifOutput = file;
     int error = 0;
     GifWriter = EGifOpen(nullptr, WriteBytes, &error);
@@ -64,7 +77,8 @@ static bool SameColors(const GifColorType *a, const GifColorType *b)
 static bool WriteHeader()
 {
     ColorMapObject map = {PaletteSize, GifColorBits, false, GlobalColors};
-    if (EGifPutScreenDesc(GifWriter, FieldWidth, FieldHeight, GifColorBits, 0, &map) != GIF_OK)
+    if (EGifPutScreenDesc(GifWriter, FieldWidth * FieldGif.scale, FieldHeight * FieldGif.scale, GifColorBits, 0,
+                          &map) != GIF_OK)
         return false;
     static const GifByteType Netscape[] = "NETSCAPE2.0";
     static const GifByteType LoopForever[] = {1, 0, 0};
@@ -156,12 +170,25 @@ static bool WritePicture(PictureRect r, int transparent, int delayCs, bool ownCo
         GifFreeMapObject(GifWriter->Image.ColorMap);
         GifWriter->Image.ColorMap = nullptr;
     }
-    if (EGifPutImageDesc(GifWriter, r.left, r.top, r.width, r.height, false,
+    // The rectangle is in cells; the picture has scale x scale pixels
+    // for each, every row of cells written scale times.
+    int scale = FieldGif.scale;
+    if (EGifPutImageDesc(GifWriter, r.left * scale, r.top * scale, r.width * scale, r.height * scale, false,
                          ownColors ? &map : nullptr) != GIF_OK)
         return false;
     for (int row = 0; row < r.height; row++) {
-        if (EGifPutLine(GifWriter, Pixels + row * r.width, r.width) != GIF_OK)
-            return false;
+        const GifPixelType *cells = Pixels + row * r.width;
+        const GifPixelType *line = cells;
+        if (scale > 1) {
+            GifPixelType *out = ScaledLine;
+            for (int x = 0; x < r.width; x++)
+                for (int i = 0; i < scale; i++)
+                    *out++ = cells[x];
+            line = ScaledLine;
+        }
+        for (int i = 0; i < scale; i++)
+            if (EGifPutLine(GifWriter, (GifPixelType *)line, r.width * scale) != GIF_OK)
+                return false;
     }
     return true;
 }
@@ -220,7 +247,8 @@ bool EndFieldGif()
     // file is a whole GIF.
     if (FieldGif.pictures == 0 && !FieldGif.failed) {
         ColorMapObject map = {PaletteSize, GifColorBits, false, GlobalColors};
-        if (EGifPutScreenDesc(GifWriter, FieldWidth, FieldHeight, GifColorBits, 0, &map) != GIF_OK)
+        if (EGifPutScreenDesc(GifWriter, FieldWidth * FieldGif.scale, FieldHeight * FieldGif.scale, GifColorBits,
+                              0, &map) != GIF_OK)
             FieldGif.failed = 1;
     }
     if (EGifCloseFile(GifWriter, &error) != GIF_OK)

@@ -1,5 +1,5 @@
-// Animated GIF pictures of the Field: one pixel per cell, each cell byte
-// its own colour index, so a picture uses the 256 colours of the back
+// Animated GIF pictures of the Field: each cell a scale x scale square of
+// pixels, each cell byte its own colour index, so a picture uses the 256 colours of the back
 // buffer's colour table exactly. After the first, each picture stores only
 // the rectangle whose shown colours changed, with the unchanged pixels
 // transparent. Used by the recording command and by vorl-sim --gif.
@@ -26,13 +26,19 @@ struct FieldGifRecord {
     int open;         // between BeginFieldGif and EndFieldGif
     int failed;       // a write failed: later pictures are not written
     int pictures;     // pictures written
+    int scale;        // pixels per cell, across and down
     uint64_t bytes;   // bytes written to the file so far
 };
 extern FieldGifRecord FieldGif;
 
 // Starts an animation into file (opened for binary writing; the caller
-// closes it after EndFieldGif). False when giflib cannot start.
-bool BeginFieldGif(FILE *file);
+// closes it after EndFieldGif), each cell scale x scale pixels (1 to
+// PictureScaleMax). False when giflib cannot start.
+bool BeginFieldGif(FILE *file, int scale);
+
+// The most bytes one picture can add to an animation at scale: every
+// pixel changed, LZW at its worst, and the picture's own colour table.
+uint64_t FieldGifPictureMaxBytes(int scale);
 
 // Adds one picture of the cells (FieldCells bytes in Field order) in the
 // colours (256 colour values) to be shown for delayCs hundredths of a

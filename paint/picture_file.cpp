@@ -6,6 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+int PictureScaleInRange(int scale)
+{
+    return scale < 1 ? 1 : scale > PictureScaleMax ? PictureScaleMax : scale;
+}
+
 FILE *OpenPictureFile(const char *name)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);

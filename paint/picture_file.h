@@ -3,6 +3,13 @@
 #pragma once
 #include <cstdio>
 
+// Pictures of the field show each cell as a scale x scale square, as the
+// window does at its zoom: 1 to PictureScaleMax.
+enum { PictureScaleMax = 8 };
+
+// scale brought within 1 to PictureScaleMax.
+int PictureScaleInRange(int scale);
+
 // Opens name for writing a new picture: made when missing, emptied when
 // it is a regular file. Anything else (a FIFO, which would block the open,
 // a device, a folder) is refused untouched with errno EINVAL, so that a

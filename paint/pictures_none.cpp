@@ -24,16 +24,21 @@ bool WritePngFile(const char *, int, int, int, PngRowFiller)
     return false;
 }
 
-bool WriteFieldPng(FILE *)
+bool WriteFieldPng(FILE *, int)
 {
     errno = ENOSYS;
     return false;
 }
 
-bool BeginFieldGif(FILE *)
+bool BeginFieldGif(FILE *, int)
 {
     FieldGif = FieldGifRecord();
     return false;
+}
+
+uint64_t FieldGifPictureMaxBytes(int)
+{
+    return 0;
 }
 
 bool AddFieldGifPicture(const uint8_t *, const ColorValue *, int)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-enum { PngMaxRowBytes = 4096 };
+enum { PngMaxRowBytes = 16384 };  // the field at 8x in RGBA, and room
 
 // Fills row (width x channels bytes) with the pixels of row y.
 typedef void (*PngRowFiller)(int y, uint8_t *row);

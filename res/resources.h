@@ -26,7 +26,10 @@ enum {
     TextScreenshot = 85,
     TextRecordGif = 86,
     TextSaveReplay = 87,
-    TextCopyReplayLink = 92
+    TextCopyReplayLink = 92,
+    TextHelp = 88,
+    TextOpen = 89,
+    TextSaveAs = 90
 };
 
 struct StringTableRecord {

@@ -45,6 +45,9 @@ const StringTableRecord StringTable[] = {
     {TextRecordGif, "Record GIF"},
     {TextSaveReplay, "Save replay"},
     {TextCopyReplayLink, "Copy replay link"},
+    {TextHelp, "Help"},
+    {TextOpen, "Open\u2026"},
+    {TextSaveAs, "Save as\u2026"},
 };
 
 const int StringTableCount = sizeof StringTable / sizeof StringTable[0];

@@ -1,6 +1,7 @@
 // vorl_gif_check GIF SCENE...: decodes the animation with giflib and
 // compares picture i, pixel for pixel, with scene file i as the window
-// would show it (its cells in its colours). Exit 0 when the counts and
+// would show it (its cells in its colours), each cell a square of the
+// animation's scale (its width over the field's). Exit 0 when the counts and
 // every pixel agree; 1 with the first difference on standard error.
 // vorl_gif_check --delays GIF: prints each picture's delay in hundredths
 // of a second, one a line.
@@ -44,6 +45,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "%zu pictures, %d scenes\n", gif.pictures.size(), scenes);
         return 1;
     }
+    int scale = gif.width / FieldWidth;
+    if (scale < 1 || gif.width != FieldWidth * scale || gif.height != FieldHeight * scale) {
+        fprintf(stderr, "%d x %d is no scale of the field\n", gif.width, gif.height);
+        return 1;
+    }
     HeadlessReset();
     SetDrawOnWindow(0);
     for (int i = 0; i < scenes; i++) {
@@ -52,11 +58,12 @@ int main(int argc, char **argv)
             fprintf(stderr, "%s: %s\n", scene, SceneFailureReason());
             return 1;
         }
-        for (int cell = 0; cell < FieldCells; cell++) {
-            uint32_t shown = Palette.backBufferColors[Field[cell]] & ColorRgbBits;
-            if (gif.pictures[i][cell] != shown) {
-                fprintf(stderr, "picture %d, cell (%d, %d): %06x, the scene shows %06x\n", i,
-                        cell % FieldWidth, cell / FieldWidth, gif.pictures[i][cell], shown);
+        for (int pixel = 0; pixel < gif.width * gif.height; pixel++) {
+            int x = pixel % gif.width / scale, y = pixel / gif.width / scale;
+            uint32_t shown = Palette.backBufferColors[Field[CellOffset(x, y)]] & ColorRgbBits;
+            if (gif.pictures[i][pixel] != shown) {
+                fprintf(stderr, "picture %d, cell (%d, %d): %06x, the scene shows %06x\n", i, x, y,
+                        gif.pictures[i][pixel], shown);
                 return 1;
             }
         }

@@ -50,10 +50,10 @@ enum {
 static const char UsageStart[] =
     "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
-static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]]";
+static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]] [--scale N]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
 static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK [--save FILE]";
-static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]";
+static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]\n                [--scale N]";
 static const char UsageReplayEnd[] = "\n                [--bench]\n"
     "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n";
 
@@ -71,6 +71,7 @@ struct OptionsRecord {
     const char *png;
     const char *gif;
     int64_t gifEvery;  // a picture at frames 0, K, 2K, ...
+    int scale;         // pixels per cell of --png and --gif; 0: not given
     int64_t frames;
     bool noGate;
     bool seedGiven;
@@ -82,7 +83,7 @@ struct OptionsRecord {
     bool link;            // print the replay's link instead of playing it
     const char *pageUrl;  // the address before the link's fragment
 };
-static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, false, false, 0, -1, -1, -1, false,
+static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, false, false, 0, -1, -1, -1, false,
                                 nullptr, false, false, nullptr};
 
 [[noreturn]] static void UsageError(const char *what, const char *value)
@@ -191,6 +192,8 @@ static void ParseOptions(int argc, char **argv)
                 UsageError("--gif is not available: this build has no GIF writer", nullptr);
         } else if (!strcmp(option, "--gif-every"))
             Options.gifEvery = NumberOption(option, value, 1, INT_MAX);
+        else if (!strcmp(option, "--scale"))
+            Options.scale = (int)NumberOption(option, value, 1, PictureScaleMax);
         else if (!strcmp(option, "--frames")) {
             Options.frames = NumberOption(option, value, 0, INT_MAX);
             Options.framesGiven = true;
@@ -223,10 +226,14 @@ static void ParseOptions(int argc, char **argv)
         UsageError("--gif-every without --gif", nullptr);
     if (!Options.gifEvery)
         Options.gifEvery = 1;
+    if (Options.scale && !Options.png && !Options.gif)
+        UsageError("--scale without --png or --gif", nullptr);
+    if (!Options.scale)
+        Options.scale = 1;
     // A replay holds its own scene, seed, settings and frames.
     if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
                            || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
-        UsageError("--replay takes only --save, --png, --gif, --gif-every and --bench", nullptr);
+        UsageError("--replay takes only --save, --png, --gif, --gif-every, --scale and --bench", nullptr);
     if (Options.link && (!Options.replay || Options.save || Options.png || Options.gif || Options.bench))
         UsageError("--link takes only --replay and --page-url", nullptr);
     if (Options.pageUrl && !Options.link)
@@ -310,8 +317,9 @@ static void PutPictureInPlace(const char *name, const char *what, const uint8_t 
 }
 
 // The picture of --png, made whole in memory first. A PNG of the field is
-// at most about 410 KB.
-enum { PngImageMaxSize = 1024 * 1024 };
+// at most about 410 KB at scale 1 and 64 times that at scale 8; pages of
+// the buffer that a picture does not reach are never touched.
+enum { PngImageMaxSize = 28 * 1024 * 1024 };
 static uint8_t PngImage[PngImageMaxSize];
 
 static void WritePngPicture(const char *name)
@@ -320,7 +328,7 @@ static void WritePngPicture(const char *name)
     FILE *memory = fmemopen(PngImage, sizeof PngImage, "wb");
     if (!memory)
         Fail(name, What, strerror(errno));
-    size_t length = CloseMemoryPicture(memory, WriteFieldPng(memory), sizeof PngImage);
+    size_t length = CloseMemoryPicture(memory, WriteFieldPng(memory, Options.scale), sizeof PngImage);
     if (length == 0)
         Fail(name, What, "the picture does not fit in memory");
     PutPictureInPlace(name, What, PngImage, length);
@@ -329,9 +337,8 @@ static void WritePngPicture(const char *name)
 // The animation of --gif, made whole in memory from before the first frame
 // and put in place at the end like the picture: a run cut short (a
 // signal, a failure) leaves the file that was there and no part of one.
-// It ends at the window's recording limits; the margin holds the picture
-// that crosses the byte limit (a picture of the field is at most about
-// 200 KB) and the trailer. The buffer is taken once, when an animation is
+// It ends at the window's recording limits: before a picture that might
+// not fit under the byte limit at the scale; the margin holds the trailer. The buffer is taken once, when an animation is
 // asked for: most runs need none of its 65 MiB, and as a fixed array it
 // would not fit in the web build's start memory.
 enum { GifMarginBytes = 1024 * 1024, GifImageSize = RecordingMaxBytes + GifMarginBytes };
@@ -351,7 +358,8 @@ static void AddGifPicture()
     int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
     if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
         Fail(Options.gif, GifWhat, "the animation does not fit in memory");
-    GifLimitReached = FieldGif.pictures >= RecordingMaxPictures || FieldGif.bytes >= RecordingMaxBytes;
+    GifLimitReached = FieldGif.pictures >= RecordingMaxPictures
+        || FieldGif.bytes + FieldGifPictureMaxBytes(Options.scale) > (uint64_t)RecordingMaxBytes;
 }
 
 static void StartGif()
@@ -360,7 +368,7 @@ static void StartGif()
     GifMemory = GifImage ? fmemopen(GifImage, GifImageSize, "wb") : nullptr;
     if (!GifMemory)
         Fail(Options.gif, GifWhat, strerror(errno));
-    if (!BeginFieldGif(GifMemory))
+    if (!BeginFieldGif(GifMemory, Options.scale))
         Fail(Options.gif, GifWhat, "the GIF writer cannot start");
     AddGifPicture();
 }

@@ -9,6 +9,7 @@
 #include "paint/field_png.h"
 #include "paint/picture_file.h"
 #include "paint/palette.h"
+#include "display/zoom.h"
 #include "sim/field.h"
 
 GifRecordingRecord GifRecording;
@@ -36,7 +37,8 @@ static void FinishRecording(const char *why)
         return;
     }
     char note[TitleTextSize];
-    snprintf(note, sizeof note, "%s %s (%d pictures)", why, GifRecording.name, pictures);
+    snprintf(note, sizeof note, "%s %s (%d %s)", why, GifRecording.name, pictures,
+             pictures == 1 ? "picture" : "pictures");
     ShowTitleNote(note);
 }
 
@@ -48,7 +50,11 @@ void StartGifRecording()
         ShowTitleNote("no recordings in this build");
         return;
     }
-    if (FreeBytesInFolder(".") < (uint64_t)RecordingDiskReserve) {
+    // The zoom of the start holds for the whole recording: a GIF has one
+    // size.
+    int scale = Zoom.zoom;
+    uint64_t reserve = (uint64_t)RecordingSceneReserve + FieldGifPictureMaxBytes(scale);
+    if (FreeBytesInFolder(".") < reserve) {
         ShowTitleNote("cannot record: the disk is nearly full");
         return;
     }
@@ -59,7 +65,8 @@ void StartGifRecording()
         return;
     }
     GifRecording.active = 1;
-    if (!BeginFieldGif(GifRecording.file) || !AddPicture()) {
+    GifRecording.diskReserve = reserve;
+    if (!BeginFieldGif(GifRecording.file, scale) || !AddPicture()) {
         FinishRecording("saved");
         return;
     }
@@ -86,7 +93,7 @@ void RecordPresentedFrame()
 {
     if (!GifRecording.active)
         return;
-    if (FreeBytesOfFile(GifRecording.file) < (uint64_t)RecordingDiskReserve) {
+    if (FreeBytesOfFile(GifRecording.file) < GifRecording.diskReserve) {
         FinishRecording("disk nearly full, saved");
         return;
     }
@@ -94,6 +101,9 @@ void RecordPresentedFrame()
         FinishRecording("saved");
         return;
     }
-    if (FieldGif.pictures >= RecordingMaxPictures || FieldGif.bytes >= RecordingMaxBytes)
+    // The next picture must fit under the size limit too, however large
+    // the zoom makes it.
+    if (FieldGif.pictures >= RecordingMaxPictures ||
+        FieldGif.bytes + FieldGifPictureMaxBytes(FieldGif.scale) > (uint64_t)RecordingMaxBytes)
         FinishRecording("limit reached, saved");
 }

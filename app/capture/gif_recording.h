@@ -13,11 +13,11 @@ enum {
     // "Normal"), or 64 MiB written.
     RecordingMaxPictures = 9000,
     RecordingMaxBytes = 64 * 1024 * 1024,
-    // It also ends while its disk still has room for the next picture (at
-    // most about one scene file) and the room kept for the scene, so that
-    // the scene can still be saved when the window closes; nor does it
-    // start without that room.
-    RecordingDiskReserve = SceneImageMaxSize + SceneRoomReserve
+    // It also ends while its disk still has room for the next picture
+    // (FieldGifPictureMaxBytes at the recording's zoom) and the room kept
+    // for the scene, so that the scene can still be saved when the window
+    // closes; nor does it start without that room.
+    RecordingSceneReserve = SceneRoomReserve
 };
 
 // Zero at start; set by StartGifRecording, cleared when the recording
@@ -27,6 +27,7 @@ struct GifRecordingRecord {
     int active;
     FILE *file;
     char name[CaptureNameSize];
+    uint64_t diskReserve;  // bytes the disk must keep free meanwhile
 };
 extern GifRecordingRecord GifRecording;
 
@@ -34,7 +35,7 @@ extern GifRecordingRecord GifRecording;
 void ToggleGifRecording();
 
 // Creates the file and records the field as it is now as the first
-// picture; the title shows the recording until it stops. A file that
+// picture, at the window's zoom (each cell a zoom x zoom square); the title shows the recording until it stops. A file that
 // cannot be made is reported in the title and on standard error.
 void StartGifRecording();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include "app/capture/capture_file.h"
 #include "display/title_note.h"
+#include "display/zoom.h"
 #include "paint/field_png.h"
 #include "paint/picture_file.h"
 
@@ -24,7 +25,7 @@ void TakeScreenshot()
     FILE *file = CreateCaptureFile(time(nullptr), "png", name, sizeof name);
     bool done = file != nullptr;
     if (file) {
-        done = ClosePictureFile(file, WriteFieldPng(file));
+        done = ClosePictureFile(file, WriteFieldPng(file, Zoom.zoom));
         // The file was made here a moment ago: removing it loses nothing.
         if (!done)
             unlink(name);

@@ -4,7 +4,11 @@
 #include "app/commands/menu_ids.h"
 #include "app/commands/undo.h"
 #include "app/cycle/present.h"
+#include "display/title_note.h"
 #include "scene/new_scene.h"
+
+const char NothingToUndoNote[] = "nothing more to undo";
+const char NothingToRedoNote[] = "nothing more to redo";
 
 bool RunEditCommand(int32_t command)
 {
@@ -18,6 +22,9 @@ bool RunEditCommand(int32_t command)
     case CmdRedo:
         if (command == CmdUndo ? UndoStep() : RedoStep())
             PresentFrame();
+        else
+            // A key pressed once too often is otherwise silent.
+            ShowTitleNote(command == CmdUndo ? NothingToUndoNote : NothingToRedoNote);
         return true;
     default:
         return false;

@@ -3,5 +3,9 @@
 #pragma once
 #include <cstdint>
 
+// The notes of an undo or a redo with no step left.
+extern const char NothingToUndoNote[];
+extern const char NothingToRedoNote[];
+
 // Carries out command when it is one of the three; false for any other.
 bool RunEditCommand(int32_t command);

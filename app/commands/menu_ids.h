@@ -24,7 +24,11 @@ enum {
     CmdRecordGif = 86,
     CmdSaveReplay = 87,
     CmdCopyReplayLink = 92,
-    CmdPasteReplayLink = 93  // a key only: no item
+    CmdPasteReplayLink = 93,  // a key only: no item
+    // The last items, below a separator of their own.
+    CmdHelp = 88,
+    CmdOpen = 89,
+    CmdSaveAs = 90
 };
 
 // Items in each setting's group.

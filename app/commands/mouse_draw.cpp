@@ -9,6 +9,9 @@
 #include "scene/settings.h"
 #include "paint/draw.h"
 #include "app/commands/undo.h"
+#include "app/replay/replay_player.h"
+#include "app/scenes/scene_select.h"
+#include "display/title_note.h"
 #include "paint/pen_sweep.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -40,6 +43,10 @@ static int32_t StartDrag(int32_t state, int32_t lParam)
     Drag.lastX = SignedPointX(lParam);
     Drag.lastY = SignedPointY(lParam);
     BeginStrokeUndo();
+    // The player has found out how to draw; a replay's stroke is not the
+    // player's, and changes no title while it plays.
+    if (!ReplayPlayer.injecting)
+        TakeDownTitleNote(FirstStartNote);
     SysCaptureMouse();
     return 0;
 }

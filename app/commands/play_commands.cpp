@@ -1,5 +1,6 @@
 // The zoom, Pause, "Step one frame" and "Save now", with their items.
 #include "app/commands/play_commands.h"
+#include <cstdio>
 #include "app/commands/menu_ids.h"
 #include "scene/settings.h"
 #include "app/commands/setting_commands.h"
@@ -23,7 +24,13 @@ void ChooseStartZoom(int commandLineZoom)
 {
     int zoom = commandLineZoom >= ZoomMin ? commandLineZoom : ZoomThatFitsTheScreen();
     int onScreen = LargestZoomOnTheScreen();
-    Play.zoomItems = zoom > onScreen ? zoom : onScreen;
+    // A window taller than the screen hides the field's bottom and its
+    // title bar: --zoom gets the largest that fits.
+    if (zoom > onScreen) {
+        fprintf(stderr, "vorl: zoom %d does not fit this screen; %dx is the largest that does\n", zoom, onScreen);
+        zoom = onScreen;
+    }
+    Play.zoomItems = onScreen;
     SetWindowZoom(zoom);
 }
 
@@ -73,6 +80,12 @@ bool RunPlayCommand(int32_t command)
     }
     switch (command) {
     case CmdZoomIn:
+        if (Zoom.zoom >= ZoomItems()) {
+            char note[TitleTextSize];
+            snprintf(note, sizeof note, "%dx is the largest zoom on this screen", ZoomItems());
+            ShowTitleNote(note);
+            return true;
+        }
         ChooseZoom(Zoom.zoom + 1);
         return true;
     case CmdZoomOut:

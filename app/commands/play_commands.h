@@ -14,9 +14,11 @@ struct PlayRecord {
 extern PlayRecord Play;
 
 // The start zoom: the command line's, else the largest that fits the
-// screen's work area; the window takes it before it is shown. Also fixes
-// how many zooms the popup (and Ctrl+Plus) offers: those whose window fits
-// the screen's whole work area, and the start zoom. Called once by AppMain.
+// screen's work area; never larger than what fits the whole work area (a
+// larger --zoom is brought down, with a line on standard error). The
+// window takes it before it is shown. Also fixes how many zooms the popup
+// (and Ctrl+Plus) offers: those whose window fits the screen's whole work
+// area. Called once by AppMain.
 void ChooseStartZoom(int commandLineZoom);
 
 // Appends a separator, the "Zoom" popup and the other items, and checks

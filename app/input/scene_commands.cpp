@@ -24,8 +24,7 @@ static const char DropQuestion[] = "Open the dropped file anyway? The scene will
 // Says in the title which dropped file was not loaded and why.
 static void NoteDropRefused(const char *name, const char *why)
 {
-    const char *slash = strrchr(name, '/');
-    const char *shown = slash && slash[1] ? slash + 1 : name;
+    const char *shown = NameWithoutFolders(name);
     char note[TitleTextSize];
     snprintf(note, sizeof note, "%s not loaded: %s", shown[0] ? shown : "the drop", why);
     fprintf(stderr, "vorl: %s not loaded: %s\n", name[0] ? name : "the drop", why);
@@ -41,6 +40,42 @@ int LoadSceneAndMarks()
     return 1;
 }
 
+void OpenFileAsDropped(const char *droppedName)
+{
+    // A replay plays from its own start: the scene and its file stay
+    // until it does, and nothing is saved.
+    if (LooksLikeReplay(droppedName)) {
+        OpenReplayInWindow(droppedName);
+        return;
+    }
+    // A scene that cannot be saved is lost once another one loads: the
+    // player decides first, and "No" leaves everything as it was.
+    if (!SaveSceneOrAsk(DropQuestion))
+        return;
+    char previousName[SceneNameSize];
+    memcpy(previousName, SceneFileName, sizeof previousName);
+    // The speed running now is the one Pause brings back after a stopped
+    // scene loads.
+    NoteRunningSpeed();
+    PrepareUndoStep();
+    SetSceneFileName(droppedName);  // fits: its length was checked above
+    bool loaded = LoadSceneAndMarks() == 1;
+    FinishUndoStep(loaded);
+    // Shown by the next frame, or at once while stopped; the note with
+    // it.
+    NoteFieldChanged();
+    if (loaded) {
+        JournalSceneOpened();
+        char note[TitleTextSize];
+        snprintf(note, sizeof note, "loaded %.100s", NameWithoutFolders(droppedName));
+        ShowTitleNote(note);
+    } else {
+        JournalSpeedNoted();
+        NoteDropRefused(droppedName, SceneFailureReason());
+        memcpy(SceneFileName, previousName, sizeof SceneFileName);
+    }
+}
+
 int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
 {
     uint32_t drop = wParam;
@@ -51,43 +86,10 @@ int32_t OnDropFiles(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
     // before anything is saved: cut, it would name another file.
     char droppedName[SceneNameSize];
     int length = DropFileName(drop, 0, droppedName, sizeof droppedName);
-    if (length < 0 || length >= (int)sizeof droppedName) {
+    if (length < 0 || length >= (int)sizeof droppedName)
         NoteDropRefused("", length < 0 ? "it names no file here" : "its name is too long");
-        DropFinish(drop);
-        return 0;
-    }
-    // A replay plays from its own start: the scene and its file stay
-    // until it does, and nothing is saved.
-    if (LooksLikeReplay(droppedName)) {
-        OpenReplayInWindow(droppedName);
-        DropFinish(drop);
-        return 0;
-    }
-    // A scene that cannot be saved is lost once another one loads: the
-    // player decides first, and "No" leaves everything as it was.
-    if (!SaveSceneOrAsk(DropQuestion)) {
-        DropFinish(drop);
-        return 0;
-    }
-    char previousName[SceneNameSize];
-    memcpy(previousName, SceneFileName, sizeof previousName);
-    // The speed running now is the one Pause brings back after a stopped
-    // scene loads.
-    NoteRunningSpeed();
-    PrepareUndoStep();
-    SetSceneFileName(droppedName);  // fits: its length was checked above
-    bool loaded = LoadSceneAndMarks() == 1;
-    FinishUndoStep(loaded);
-    if (loaded)
-        JournalSceneOpened();
     else
-        JournalSpeedNoted();
-    if (!loaded) {
-        NoteDropRefused(droppedName, SceneFailureReason());
-        memcpy(SceneFileName, previousName, sizeof SceneFileName);
-    }
-    // Shown by the next frame, or at once while stopped.
-    NoteFieldChanged();
+        OpenFileAsDropped(droppedName);
     DropFinish(drop);
     return 0;
 }

@@ -9,6 +9,10 @@
 // Returns LoadScene's result.
 int LoadSceneAndMarks();
 
+// What a drop of the file droppedName does (a name that fits
+// SceneNameSize); "Open..." does it with the chosen file.
+void OpenFileAsDropped(const char *droppedName);
+
 // Saves the scene, then opens the first dropped file; a replay file is
 // played instead, and nothing is saved. When the save fails or the scene
 // has no file the player is asked first; "No" leaves everything as it was.

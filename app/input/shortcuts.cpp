@@ -20,6 +20,9 @@ const ShortcutRecord Shortcuts[] = {
     {VK_F9, 0, CmdSaveReplay},
     {'C', KeyControl | KeyShift, CmdCopyReplayLink},
     {'V', KeyControl, CmdPasteReplayLink},
+    {VK_F1, 0, CmdHelp},
+    {'O', KeyControl, CmdOpen},
+    {'S', KeyControl | KeyShift, CmdSaveAs},
 };
 const int ShortcutCount = sizeof Shortcuts / sizeof Shortcuts[0];
 

@@ -5,10 +5,12 @@
 #include "app/commands/about_box.h"
 #include "app/commands/capture_commands.h"
 #include "app/commands/edit_commands.h"
+#include "app/commands/help_box.h"
 #include "app/commands/menu_ids.h"
 #include "app/commands/mouse_draw.h"
 #include "app/commands/play_commands.h"
 #include "app/commands/setting_commands.h"
+#include "app/input/file_commands.h"
 #include "app/input/shortcuts.h"
 #include "app/replay/replay_commands.h"
 #include "app/replay/replay_link_commands.h"
@@ -46,6 +48,11 @@ void BuildSystemMenu()
     MenuAppendSeparator(menu);
     MenuAppendItem(menu, CmdAbout, LoadText(TextAbout));
     AppendPlayItems(menu);
+    // After every other item, so that those keep their places.
+    MenuAppendSeparator(menu);
+    MenuAppendItem(menu, CmdOpen, LoadText(TextOpen));
+    MenuAppendItem(menu, CmdSaveAs, LoadText(TextSaveAs));
+    MenuAppendItem(menu, CmdHelp, LoadText(TextHelp));
     ShowShortcuts(menu);
     MarkStartSettings();
 }
@@ -54,7 +61,7 @@ void BuildSystemMenu()
 // take do not overlap.
 static bool (*const CommandRunners[])(int32_t command) = {
     RunSettingCommand, RunEditCommand, RunPlayCommand, RunCaptureCommand, RunReplayCommand,
-    RunAboutCommand, RunReplayLinkCommand,
+    RunAboutCommand, RunReplayLinkCommand, RunHelpCommand, RunFileCommand,
 };
 
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam)

@@ -323,6 +323,9 @@ void OpenReplayInWindow(const char *name)
         char note[TitleTextSize];
         snprintf(note, sizeof note, "replay not played: %s",
                  ReplayFailureReason()[0] ? ReplayFailureReason() : "its name is too long");
+        // As a refused scene says it: a player who started the window
+        // from a terminal looks there.
+        fprintf(stderr, "vorl: %s: %s\n", name, note);
         ShowTitleNote(note);
         return;
     }

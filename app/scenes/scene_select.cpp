@@ -93,6 +93,8 @@ static void SetStartFileAside(char *message, size_t messageSize)
     }
 }
 
+const char FirstStartNote[] = "Drag to draw walls \u00b7 right-drag to erase \u00b7 F10 menu \u00b7 F1 help";
+
 void LoadStartScene()
 {
     if (LoadScene())
@@ -109,6 +111,7 @@ void LoadStartScene()
     if (message[0])
         MessageBoxOk(message, LoadText(TextTitle));
     else
-        // No scene file yet: a new player, who has not found the menu.
-        ShowTitleNoteFor("F10 or the middle button: menu", FirstStartNoteMs);
+        // No scene file yet: a new player, who knows neither the mouse's
+        // buttons nor the menu.
+        ShowTitleNoteFor(FirstStartNote, FirstStartNoteMs);
 }

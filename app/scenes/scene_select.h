@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// The note of a first start (no scene file yet): how to play. Taken down
+// by the first stroke, or after FirstStartNoteMs.
+extern const char FirstStartNote[];
+
 // Sets SceneFileName from the arguments (argc counts the program).
 // One argument names the scene file; none or more than one give
 // "Default.vorl". A name that cannot be used (empty, or longer than the

@@ -130,10 +130,13 @@ void SysEndDialog(int result)
 // file name for a symbol.
 class BoxTextWidget : public Fl_Widget {
 public:
-    BoxTextWidget(int x, int y, int w, int h, const char *text) : Fl_Widget(x, y, w, h), text_(text) {}
+    BoxTextWidget(int x, int y, int w, int h, const char *text, Fl_Font font, int size)
+        : Fl_Widget(x, y, w, h), text_(text), font_(font), size_(size)
+    {
+    }
     void draw() override
     {
-        fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+        fl_font(font_, size_);
         fl_color(FL_FOREGROUND_COLOR);
         fl_draw(text_, x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_INSIDE,
                 nullptr, 0);
@@ -141,6 +144,8 @@ public:
 
 private:
     const char *text_;
+    Fl_Font font_;
+    int size_;
 };
 
 enum {
@@ -166,24 +171,56 @@ struct BoxButtonRecord {
     char key;  // typed without a modifier, it chooses the button
 };
 
+// A box opens over the program's window, where the player looks, rather
+// than under the pointer, which may be over another program; kept within
+// the screen's work area.
+static void CentreOverMainWindow(Fl_Window *box)
+{
+    Fl_Window *owner = FltkMainWindow();
+    int areaX, areaY, areaW, areaH;
+    int x, y;
+    if (owner && owner->shown()) {
+        Fl::screen_work_area(areaX, areaY, areaW, areaH, owner->x() + owner->w() / 2, owner->y() + owner->h() / 2);
+        x = owner->x() + (owner->w() - box->w()) / 2;
+        y = owner->y() + (owner->h() - box->h()) / 2;
+    } else {
+        Fl::screen_work_area(areaX, areaY, areaW, areaH);
+        x = areaX + (areaW - box->w()) / 2;
+        y = areaY + (areaH - box->h()) / 2;
+    }
+    if (x + box->w() > areaX + areaW)
+        x = areaX + areaW - box->w();
+    if (y + box->h() > areaY + areaH)
+        y = areaY + areaH - box->h();
+    box->position(x < areaX ? areaX : x, y < areaY ? areaY : y);
+}
+
+// How a box's text is drawn.
+struct BoxFontRecord {
+    Fl_Font font;
+    int size;
+    int wrap;  // lines longer than the box are broken at spaces
+};
+
 // A modal box with the text and the buttons, left to right; the last
 // button is the default (Return, Escape and the close box choose it).
 // Returns the chosen button's answer; the default's when an end signal
 // comes first, so that the frame cycle can end the program.
-static int RunBox(const char *text, const char *caption, const BoxButtonRecord *buttons, int count)
+static int RunBox(const char *text, const char *caption, const BoxButtonRecord *buttons, int count,
+                  BoxFontRecord look = BoxFontRecord{FL_HELVETICA, FL_NORMAL_SIZE, 1})
 {
-    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    int textWidth = BoxTextWidth, textHeight = 0;
+    fl_font(look.font, look.size);
+    int textWidth = look.wrap ? BoxTextWidth : 0, textHeight = 0;
     fl_measure(text, textWidth, textHeight, 0);
-    if (textWidth < BoxTextWidth)
+    if (look.wrap && textWidth < BoxTextWidth)
         textWidth = BoxTextWidth;
-    if (textWidth > BoxMaxWidth)
+    if (look.wrap && textWidth > BoxMaxWidth)
         textWidth = BoxMaxWidth;
     int width = textWidth + 2 * BoxMargin;
     int height = textHeight + BoxButtonHeight + 3 * BoxMargin;
     Fl_Window *window = new Fl_Window(width, height);
     window->copy_label(caption);
-    new BoxTextWidget(BoxMargin, BoxMargin, textWidth, textHeight, text);
+    new BoxTextWidget(BoxMargin, BoxMargin, textWidth, textHeight, text, look.font, look.size);
     int defaultAnswer = buttons[count - 1].answer;
     Fl_Button *defaultButton = nullptr;
     int x = width - BoxMargin - count * (BoxButtonWidth + BoxMargin) + BoxMargin;
@@ -203,7 +240,7 @@ static int RunBox(const char *text, const char *caption, const BoxButtonRecord *
     // The close box and Escape give the default button's answer.
     window->callback(BoxButtonCallback, (long)defaultAnswer);
     window->set_modal();
-    window->hotspot(defaultButton);
+    CentreOverMainWindow(window);
     BoxAnswer = BoxNoAnswer;
     window->show();
     defaultButton->take_focus();
@@ -219,6 +256,14 @@ void SysMessageBox(const char *text, const char *caption)
 {
     static const BoxButtonRecord Ok[] = {{"OK", 0, 'o'}};
     RunBox(text, caption, Ok, 1);
+}
+
+// Help's columns line up in a fixed-width font, as large as the About
+// box's text; the box is as wide as the longest line.
+void SysTextBox(const char *text, const char *caption)
+{
+    static const BoxButtonRecord Ok[] = {{"OK", 0, 'o'}};
+    RunBox(text, caption, Ok, 1, BoxFontRecord{FL_COURIER, FltkTextSize(), 0});
 }
 
 // "No" is the default: the question is always whether to go on although

@@ -11,6 +11,8 @@
 #include <sys/shm.h>
 #include <cstring>
 #include "display/fltk/fltk_shared.h"
+#include "display/title_note.h"
+#include "paint/note_text.h"
 #include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -141,19 +143,23 @@ static uint32_t Channel(int value, ChannelFormat format)
     return scaled << format.shift;
 }
 
-// The 256 pixels of the colour table, in the format the pixels go out in.
+// A colour as a pixel in the format the pixels go out in.
+static uint32_t PixelOf(ColorValue c)
+{
+    if (Present.image)
+        return Channel(ColorRed(c), Present.red) | Channel(ColorGreen(c), Present.green) |
+               Channel(ColorBlue(c), Present.blue);
+    uint8_t bytes[BytesPerPixel] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 0};
+    uint32_t pixel;
+    memcpy(&pixel, bytes, sizeof bytes);
+    return pixel;
+}
+
+// The 256 pixels of the colour table.
 static void BuildPixelTable(uint32_t table[PaletteSize])
 {
-    for (int i = 0; i < PaletteSize; i++) {
-        ColorValue c = Palette.backBufferColors[i];
-        if (Present.image) {
-            table[i] = Channel(ColorRed(c), Present.red) | Channel(ColorGreen(c), Present.green) |
-                       Channel(ColorBlue(c), Present.blue);
-        } else {
-            uint8_t bytes[BytesPerPixel] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 0};
-            memcpy(&table[i], bytes, sizeof bytes);
-        }
-    }
+    for (int i = 0; i < PaletteSize; i++)
+        table[i] = PixelOf(Palette.backBufferColors[i]);
 }
 
 // Row y of cells as zoom rows of pixels from out on, width cells wide: the
@@ -192,17 +198,23 @@ void SysBlit(int width, int height)
         window->make_current();
     uint32_t table[PaletteSize];
     BuildPixelTable(table);
+    // The note goes over the pixels only: the field never holds it.
+    NoteLayoutRecord note;
+    LayOutNote(&note, FieldNoteText(), ClientWidth * zoom, ClientHeight * zoom, zoom);
+    uint32_t ink = PixelOf(NoteInk), paper = PixelOf(NotePaper);
     if (Present.image) {
         uint32_t *pixels = (uint32_t *)Present.image->data;
         int rowPixels = Present.image->bytes_per_line / BytesPerPixel;
         for (int y = 0; y < height; y++)
             ConvertRow(table, y, pixels + (size_t)y * zoom * rowPixels, rowPixels, width, zoom);
+        PaintNoteRows(note, pixels, rowPixels, width * zoom, 0, height * zoom, ink, paper);
         XShmPutImage(fl_display, fl_window, fl_gc, Present.image, 0, 0, 0, 0, (unsigned)(width * zoom),
                      (unsigned)(height * zoom), False);
     } else {
         int rowPixels = width * zoom;
         for (int y = 0; y < height; y++) {
             ConvertRow(table, y, Present.rgb, rowPixels, width, zoom);
+            PaintNoteRows(note, Present.rgb, rowPixels, rowPixels, y * zoom, zoom, ink, paper);
             fl_draw_image((const uchar *)Present.rgb, 0, y * zoom, rowPixels, zoom, BytesPerPixel,
                           rowPixels * BytesPerPixel);
         }

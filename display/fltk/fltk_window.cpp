@@ -427,6 +427,30 @@ void SysScreenWorkArea(int *width, int *height)
     Fl::screen_work_area(x, y, *width, *height);
 }
 
+// Where a window of w x h goes: centred on the work area before it is
+// shown, and on its own centre as it grows or shrinks, within the work
+// area of its screen either way.
+static void CentreWindow(int w, int h)
+{
+    Fl_Window *window = Fltk.window;
+    int areaX, areaY, areaW, areaH, centreX, centreY;
+    if (window->shown()) {
+        centreX = window->x() + window->w() / 2;
+        centreY = window->y() + window->h() / 2;
+        Fl::screen_work_area(areaX, areaY, areaW, areaH, centreX, centreY);
+    } else {
+        Fl::screen_work_area(areaX, areaY, areaW, areaH);
+        centreX = areaX + areaW / 2;
+        centreY = areaY + areaH / 2;
+    }
+    int x = centreX - w / 2, y = centreY - h / 2;
+    if (x + w > areaX + areaW)
+        x = areaX + areaW - w;
+    if (y + h > areaY + areaH)
+        y = areaY + areaH - h;
+    window->resize(x < areaX ? areaX : x, y < areaY ? areaY : y, w, h);
+}
+
 void SysSetZoom(int zoom)
 {
     if (!Fltk.window || Fltk.destroyed)
@@ -434,7 +458,7 @@ void SysSetZoom(int zoom)
     int w = ClientWidth * zoom, h = ClientHeight * zoom;
     // Fixed size first, so that the window manager lets it change.
     Fltk.window->size_range(w, h, w, h);
-    Fltk.window->size(w, h);
+    CentreWindow(w, h);
     Fltk.dropTarget->size(w, h);
     Fltk.window->redraw();
 }

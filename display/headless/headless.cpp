@@ -11,7 +11,9 @@
 #include "display/pasted_text.h"
 #include "paint/palette.h"
 #include "display/platform.h"
+#include "display/title_note.h"
 #include "display/window.h"
+#include "paint/note_text.h"
 #include "sim/field.h"
 
 // Wiped by HeadlessReset (tests); lives to exit.
@@ -126,6 +128,11 @@ void SysBlit(int width, int height)
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
             Headless.screen[y][x] = Palette.backBufferColors[Field[CellOffset(x, y)]];
+    // The note as a window at 1x shows it.
+    snprintf(Headless.fieldNote, sizeof Headless.fieldNote, "%s", FieldNoteText());
+    NoteLayoutRecord note;
+    LayOutNote(&note, FieldNoteText(), ClientWidth, ClientHeight, 1);
+    PaintNoteRows(note, &Headless.screen[0][0], ClientWidth, width, 0, height, NoteInk, NotePaper);
 }
 
 void SysInvalidate()
@@ -245,6 +252,26 @@ void SysMessageBox(const char *text, const char *caption)
     Headless.messageBoxCount++;
     snprintf(Headless.messageBoxText, sizeof Headless.messageBoxText, "%s", text ? text : "");
     snprintf(Headless.messageBoxCaption, sizeof Headless.messageBoxCaption, "%s", caption ? caption : "");
+}
+
+void SysTextBox(const char *text, const char *caption)
+{
+    Headless.textBoxCount++;
+    snprintf(Headless.textBoxText, sizeof Headless.textBoxText, "%s", text ? text : "");
+    snprintf(Headless.textBoxCaption, sizeof Headless.textBoxCaption, "%s", caption ? caption : "");
+}
+
+bool SysChooseFile(FileChoice choice, const char *suggested, char *path, int pathSize)
+{
+    Headless.chooseCount++;
+    Headless.chooseKind = choice;
+    snprintf(Headless.chooseSuggested, sizeof Headless.chooseSuggested, "%s", suggested ? suggested : "");
+    int length = snprintf(path, (size_t)pathSize, "%s", Headless.chooseAnswer);
+    if (length < 0 || length >= pathSize) {
+        path[0] = 0;
+        return false;
+    }
+    return length > 0;
 }
 
 bool SysAskYesNo(const char *text, const char *caption)

@@ -35,6 +35,13 @@ struct HeadlessRecord {
     int messageBoxCount;
     char messageBoxText[1024];
     char messageBoxCaption[80];
+    int textBoxCount;        // SysTextBox calls
+    char textBoxText[4096];
+    char textBoxCaption[80];
+    int chooseCount;         // SysChooseFile calls
+    int chooseKind;          // the last one's FileChoice
+    char chooseSuggested[256];
+    char chooseAnswer[4200]; // what the next chooser gives: "" cancels
     int askCount;            // SysAskYesNo calls
     int askAnswer;           // what the next question gets: nonzero "Yes"
     char askText[1024];
@@ -51,7 +58,8 @@ struct HeadlessRecord {
     int exitCode;            // -1 until SysExitProcess
     int workWidth, workHeight;  // the screen's work area (1024 x 768 at reset)
     int zoom;                // the last SysSetZoom; 0 before any
-    uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit
+    uint32_t screen[ClientHeight][ClientWidth];  // colours of the last blit, note included
+    char fieldNote[128];     // the note drawn over the last blit
     int timedCount;
     HeadlessTimedRecord timed[HeadlessTimedMessages];
     int copyCount;           // SysCopyText calls

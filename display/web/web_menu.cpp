@@ -215,6 +215,24 @@ void SysMessageBox(const char *text, const char *caption)
     WebMessageBox(text ? text : "", caption ? caption : "");
 }
 
+// The page's box shows text as it is given, lines included.
+void SysTextBox(const char *text, const char *caption)
+{
+    WebMessageBox(text ? text : "", caption ? caption : "");
+}
+
+// The page opens files by drop and by its own buttons, and offers every
+// saved file as a download: the menu's chooser says so.
+bool SysChooseFile(FileChoice choice, const char *, char *path, int pathSize)
+{
+    if (pathSize > 0)
+        path[0] = 0;
+    WebMessageBox(choice == ChooseFileToOpen ? "Use the page's Open button, or drop a scene or a replay onto the page."
+                                             : "Use the page's Download scene button to keep the scene.",
+                  "Vorl");
+    return false;
+}
+
 // The browser's own modal question: no frame runs while it is open.
 EM_JS(int, WebAskYesNo, (const char *text, const char *caption), {
     return window.confirm(UTF8ToString(caption) + "\n\n" + UTF8ToString(text)) ? 1 : 0;

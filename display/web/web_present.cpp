@@ -3,6 +3,8 @@
 // them into its canvas at its next turn.
 #include <emscripten.h>
 #include <cstring>
+#include "display/title_note.h"
+#include "paint/note_text.h"
 #include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -34,6 +36,15 @@ EM_JS(void, WebPictureChanged, (void), {
     VorlPage.presents++;
 });
 
+// Red, green, blue and full alpha bytes in memory.
+static uint32_t OpaquePixel(ColorValue c)
+{
+    uint8_t bytes[4] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 255};
+    uint32_t pixel;
+    memcpy(&pixel, bytes, sizeof bytes);
+    return pixel;
+}
+
 // Called by the page just before it puts the picture into its canvas.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebRenderPicture()
 {
@@ -43,6 +54,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebRenderPicture()
         for (int x = 0; x < Shown.width; x++)
             out[x] = Shown.colors[row[x]];
     }
+    // The page scales the picture with its zoom, the note with it.
+    NoteLayoutRecord note;
+    LayOutNote(&note, FieldNoteText(), FieldWidth, FieldHeight, 1);
+    PaintNoteRows(note, Picture, FieldWidth, Shown.width, 0, Shown.height, OpaquePixel(NoteInk),
+                  OpaquePixel(NotePaper));
 }
 
 void SysBlit(int width, int height)
@@ -54,11 +70,8 @@ void SysBlit(int width, int height)
     }
     if (!ClipToClientArea(&width, &height))
         return;
-    for (int i = 0; i < PaletteSize; i++) {
-        ColorValue c = Palette.backBufferColors[i];
-        uint8_t bytes[4] = {(uint8_t)ColorRed(c), (uint8_t)ColorGreen(c), (uint8_t)ColorBlue(c), 255};
-        memcpy(&Shown.colors[i], bytes, sizeof bytes);
-    }
+    for (int i = 0; i < PaletteSize; i++)
+        Shown.colors[i] = OpaquePixel(Palette.backBufferColors[i]);
     for (int y = 0; y < height; y++)
         memcpy(Shown.cells + y * FieldWidth, Field + y * FieldWidth, (size_t)width);
     Shown.width = width;

@@ -96,6 +96,10 @@ TEST_F(CaptureFileTest, ScreenshotHoldsTheFieldInTheColoursShownAndSaysSoForTwoS
 {
     ColourfulScene();
     ClockAt(1000);
+    // The window shows a note over the field; the screenshot never.
+    ShowTitleNote("nothing more to undo");
+    PresentSurface();
+    ASSERT_TRUE(LastBlit() != ShownField());
     Command(CmdScreenshot);
     std::string name = OnlyFile(PngName);
     ASSERT_NE(name, "");
@@ -106,12 +110,46 @@ TEST_F(CaptureFileTest, ScreenshotHoldsTheFieldInTheColoursShownAndSaysSoForTwoS
     EXPECT_TRUE(pixels == ShownField());
 
     EXPECT_EQ(Title(), "Vorl - saved " + name);
+    PresentSurface();
+    EXPECT_STREQ(Headless.fieldNote, ("Saved " + name).c_str());
     ClockAt(2999);
     AfterFramePresented();
     EXPECT_EQ(Title(), "Vorl - saved " + name);
     ClockAt(3000);
     AfterFramePresented();
     EXPECT_EQ(Title(), "Vorl");
+}
+
+// At 3x each cell is a 3 x 3 square in both; the recording's size is the
+// zoom it started at.
+TEST_F(CaptureFileTest, ScreenshotsAndRecordingsAreAtTheWindowsZoom)
+{
+    ColourfulScene();
+    SetWindowZoom(3);
+    Command(CmdScreenshot);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = ReadPng(OnlyFile(PngName), &width, &height);
+    EXPECT_EQ(width, 3 * FieldWidth);
+    EXPECT_EQ(height, 3 * FieldHeight);
+    ASSERT_EQ(pixels.size(), (size_t)(width * height));
+    EXPECT_EQ(pixels[(3 * 100 + 2) * width + 3 * 50 + 1], ShownField()[CellOffset(50, 100)]);
+
+    Command(CmdRecordGif);
+    SetWindowZoom(1);
+    AfterFramePresented();
+    Command(CmdRecordGif);
+    DecodedGif gif = DecodeGif(OnlyFile(GifName).c_str());
+    EXPECT_EQ(gif.width, 3 * FieldWidth);
+    EXPECT_EQ(gif.pictures.size(), 2u);
+    ResetZoom();
+}
+
+TEST_F(CaptureFileTest, ARecordingOfOnePictureSaysPictureInTheSingular)
+{
+    Command(CmdRecordGif);
+    std::string name = OnlyFile(GifName);
+    Command(CmdRecordGif);
+    EXPECT_EQ(Title(), "Vorl - saved " + name + " (1 picture)");
 }
 
 TEST_F(CaptureFileTest, ANewNameIsFoundAndNothingIsOverwritten)
@@ -182,7 +220,7 @@ TEST_F(CaptureFileTest, AFileThatCannotBeMadeIsReportedInTheTitle)
 // Sand pouring, a stroke and a change of speed while recording: one
 // picture when it starts, one per present, each as the window showed it,
 // delays by the speed.
-TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShown)
+TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShownWithoutTheNote)
 {
     RunSimulation(30);
     Command(CmdSpeedBase + 2);  // "Normal": 36 ms
@@ -200,7 +238,9 @@ TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShown)
         RunSimulationFrame(true);
         PresentSurface();
         AfterFramePresented();
-        shown.push_back(LastBlit());
+        // The window carries the recording's note; the recording never.
+        EXPECT_TRUE(LastBlit() != ShownField());
+        shown.push_back(ShownField());
         delays.push_back(frame < 4 ? 4 : GifMinDelayCs);
     }
     Command(CmdRecordGif);
@@ -229,7 +269,8 @@ TEST_F(CaptureFileTest, PicturesShownAtOnceWhileStoppedAreRecorded)
     std::vector<std::vector<uint32_t>> shown{ShownField()};
     for (int command : {CmdUndo, CmdRedo, CmdClear}) {
         Command(command);
-        shown.push_back(LastBlit());
+        EXPECT_TRUE(LastBlit() != ShownField()) << "no note on the window";
+        shown.push_back(ShownField());
     }
     Command(CmdRecordGif);
     DecodedGif gif = DecodeGif(name.c_str());

@@ -2,6 +2,8 @@
 // "Step one frame", "Save now", the zoom and its menu, and the stopped
 // cycle's present of what the player changed.
 #include "app_fixture.h"
+#include "display/platform.h"
+#include "display/title_note.h"
 #include "app/start/win_main.h"
 #include "app/start/app_main.h"
 #include "app/start/command_line.h"
@@ -64,9 +66,14 @@ TEST(Shortcuts, KeysAndModifiersStandForTheirCommands)
         {VK_F12, KeyShift, CmdRecordGif},
         {VK_F9, 0, CmdSaveReplay},
         {VK_OEM_PLUS, KeyControl | KeyShift, CmdZoomIn},
+        {'S', KeyControl, CmdSaveNow},
+        {'S', KeyControl | KeyShift, CmdSaveAs},
+        {'O', KeyControl, CmdOpen},
+        {VK_F1, 0, CmdHelp},
         {VK_SPACE, KeyControl, 0},
         {'S', 0, 0},
-        {'S', KeyControl | KeyShift, 0},
+        {'O', KeyControl | KeyShift, 0},
+        {VK_F1, KeyShift, 0},
         {'Z', 0, 0},
         {VK_F12, KeyControl, 0},
         {VK_OEM_PLUS, 0, 0},
@@ -95,6 +102,9 @@ TEST_F(PlayTest, ItemsAfterAboutShowTheirFirstKey)
         {CmdScreenshot, MakeKeyParam(VK_F12, 0)},
         {CmdRecordGif, MakeKeyParam(VK_F12, KeyShift)},
         {CmdSaveReplay, MakeKeyParam(VK_F9, 0)},
+        {CmdOpen, MakeKeyParam('O', KeyControl)},
+        {CmdSaveAs, MakeKeyParam('S', KeyControl | KeyShift)},
+        {CmdHelp, MakeKeyParam(VK_F1, 0)},
         {CmdClear, 0},
     };
     for (const Case &c : cases) {
@@ -189,13 +199,16 @@ TEST_F(PlayTest, StartZoomAndTheZoomItemsFollowTheScreen)
     };
     const Case cases[] = {
         // Offered: the zooms whose window fits the whole work area (3x
-        // at 1920 x 1080 would be 1206 pixels tall), and the start zoom.
+        // at 1920 x 1080 would be 1206 pixels tall); a larger --zoom is
+        // brought down to the largest of them.
         {1024, 768, 0, 1, 1},
         {1920, 1080, 0, 2, 2},
         {3840, 2160, 0, 4, 5},
         {2700, 3300, 0, 7, 7},
-        {1024, 768, 3, 3, 3},
-        {1024, 768, 6, 6, 6},
+        {1024, 768, 3, 1, 1},
+        {1920, 1080, 3, 2, 2},
+        {3840, 2160, 5, 5, 5},
+        {3840, 2160, 6, 5, 5},
         {3840, 2160, 1, 1, 5},
         {200, 100, 0, 1, 1},
     };
@@ -272,6 +285,10 @@ protected:
         PlayTest::SetUp();
         StartUp();
         Command(CmdSpeedBase);
+        // A first start's note is no part of these; the paint it asked
+        // for comes before the count.
+        ResetTitleNote();
+        SysUpdateWindow();
         blits = Headless.blitCount;
         grains.assign(ParticleList.entries, ParticleList.entries + ParticleList.count);
     }

@@ -1,4 +1,4 @@
-// What the title tells the player: how to open the menu on a first start,
+// What the title tells the player: how to play on a first start,
 // a save asked for, and why a dropped file was not loaded.
 #include "app_fixture.h"
 #include "app/commands/play_commands.h"
@@ -39,13 +39,15 @@ protected:
     static std::string Title() { return Headless.title; }
 };
 
-TEST_F(TitleNotesTest, AFirstStartTellsHowToOpenTheMenuForEightSeconds)
+TEST_F(TitleNotesTest, AFirstStartTellsHowToPlayForTenSeconds)
 {
     LoadStartScene();
-    EXPECT_EQ(Title(), "Vorl - F10 or the middle button: menu");
-    ClockAt(8999);
-    EXPECT_EQ(Title(), "Vorl - F10 or the middle button: menu");
-    ClockAt(9000);
+    const std::string note = std::string("Vorl - ") + FirstStartNote;
+    EXPECT_EQ(Title(), note);
+    EXPECT_NE(note.find("Drag to draw walls"), std::string::npos);
+    ClockAt(1000 + FirstStartNoteMs - 1);
+    EXPECT_EQ(Title(), note);
+    ClockAt(1000 + FirstStartNoteMs);
     EXPECT_EQ(Title(), "Vorl");
 }
 

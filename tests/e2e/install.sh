@@ -35,6 +35,9 @@ usr/games/vorl-sim
 usr/share/applications/vorl.desktop
 usr/share/doc/vorl/changelog.gz
 usr/share/doc/vorl/copyright
+usr/share/doc/vorl/README.md
+usr/share/doc/vorl/docs/replay-file.md
+usr/share/doc/vorl/docs/scene-script.md
 usr/share/icons/hicolor/128x128/apps/vorl.png
 usr/share/icons/hicolor/256x256/apps/vorl.png
 usr/share/icons/hicolor/32x32/apps/vorl.png

@@ -19,12 +19,12 @@ fail() {
     failures=$((failures + 1))
 }
 
-# animation FOLDER EVERY FRAMES: records and checks it in FOLDER.
+# animation FOLDER EVERY FRAMES [SCALE]: records and checks it in FOLDER.
 animation() {
-    local folder=$1 every=$2 frames=$3 scenes=()
+    local folder=$1 every=$2 frames=$3 scale=${4:-1} scenes=()
     (
         cd "$folder" || exit 1
-        "$sim" --seed 5 --frames "$frames" --gif run.gif --gif-every "$every" || exit 1
+        "$sim" --seed 5 --frames "$frames" --gif run.gif --gif-every "$every" --scale "$scale" || exit 1
         for f in $(seq 0 "$every" "$frames"); do
             "$sim" --seed 5 --frames "$f" --save "f$f.vorl" || exit 1
         done
@@ -38,6 +38,9 @@ animation plain 8 40
 mkdir picture && cp "$fixtures/bg.pal" picture/
 head -c 135072 /dev/urandom | tr '\000-\377' '\000-\037\000-\037\000-\037\000-\037\000-\037\000-\037\000-\037\000-\037' >picture/bg.raw
 animation picture 1 15
+# Each cell a 3 x 3 square, as the window shows it at 3x.
+mkdir scaled
+animation scaled 8 24 3
 
 # A file that cannot be written: exit 1, nothing left behind.
 "$sim" --frames 1 --gif missing/run.gif 2>err.txt

@@ -5,7 +5,7 @@
 # shows at once while stopped; a drag whose button is released while the
 # menu is open ends; the keyboard path to "Speed" still works and Space
 # pauses; a quick stroke is a closed wall; the zoom keys, the "Zoom" menu
-# and --zoom size the window, within the screen; the
+# and --zoom size the window, within the screen and centred; the
 # picture at zoom 2, pixel by pixel; the command line's help, version and
 # mistakes.
 set -eu
@@ -165,16 +165,21 @@ xdotool key space
 save_now
 [ "$(speed "$run/Default.vorl")" = 10 ] || fail "Space did not resume Slow"
 
-echo "-- zoom by key and by the menu, within the screen"
+echo "-- zoom by key and by the menu, within the screen, about the window's centre"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+centre="$((X + WIDTH / 2)),$((Y + HEIGHT / 2))"
 xdotool key ctrl+minus
 wait_size 336x402
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$((X + WIDTH / 2)),$((Y + HEIGHT / 2))" = "$centre" ] || fail "the centre moved from $centre to $X,$Y + half of ${WIDTH}x$HEIGHT"
 xdotool mousemove --window "$window" 100 100
 xdotool key ctrl+plus
 wait_size 672x804
-# 3x would be 1206 pixels tall: neither the key nor the menu offers it.
+# 3x would be 1206 pixels tall: neither the key nor the menu offers it,
+# and the key says so.
 xdotool mousemove --window "$window" 100 100
 xdotool key ctrl+plus
-sleep 0.5
+wait_title '^Vorl - 2x is the largest zoom on this screen$'
 size_is 672x804 || fail "Ctrl+Plus went beyond the screen: $(size)"
 ItemZoom=10
 choose "$ItemZoom" 2         # past the last item, 2x
@@ -185,10 +190,12 @@ xdotool mousemove --window "$window" 100 100
 xdotool key alt+F4
 wait_exit
 
-echo "-- --zoom fixes the zoom, even beyond the screen; -- lets a file named like an option open"
+echo "-- --zoom beyond the screen gets the largest that fits, centred; -- lets a file named like an option open"
 cp "$run/start.vorl" "$run/--zoom"
 start_vorl --zoom 3 -- --zoom
-wait_size 1008x1206
+wait_size 672x804
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X" = 624 ] && [ "$Y" = 138 ] || fail "the window is not centred on 1920 x 1080: at $X,$Y"
 xdotool key alt+F4
 wait_exit
 cmp -s "$run/start.vorl" "$run/--zoom" && fail "the scene was not saved to the file named --zoom"

@@ -40,11 +40,11 @@ protected:
     void TearDown() override { unlink(name); }
 
     // Writes the pictures and decodes the file.
-    DecodedGif WriteAndDecode(const std::vector<Picture> &pictures)
+    DecodedGif WriteAndDecode(const std::vector<Picture> &pictures, int scale = 1)
     {
         FILE *file = fopen(name, "wb");
         EXPECT_NE(file, nullptr);
-        EXPECT_TRUE(BeginFieldGif(file));
+        EXPECT_TRUE(BeginFieldGif(file, scale));
         for (const Picture &p : pictures)
             EXPECT_TRUE(AddFieldGifPicture(p.cells.data(), p.colors.data(), p.delayCs));
         EXPECT_EQ(FieldGif.pictures, (int)pictures.size());
@@ -64,10 +64,13 @@ protected:
     char name[64];
 };
 
-TEST_F(FieldGifTest, EveryPictureDecodesToItsColoursAndOnlyTheChangeIsStored)
+// Pictures whose pictures after the first change in every way the writer
+// tells apart: a small change, none, a change in all 256 indexes, a new
+// colour table and the first table again.
+std::vector<Picture> ChangingPictures(std::vector<ColorValue> (*randomColors)())
 {
     std::vector<Picture> pictures;
-    Picture p{std::vector<uint8_t>(FieldCells), RandomColors(), 4};
+    Picture p{std::vector<uint8_t>(FieldCells), randomColors(), 4};
     // Kinds 2-5 (no walls yet); the block below starts as 255 on its
     // first row and 0 under it, which none of its new values repeat.
     for (uint8_t &c : p.cells)
@@ -93,13 +96,18 @@ TEST_F(FieldGifTest, EveryPictureDecodesToItsColoursAndOnlyTheChangeIsStored)
     pictures.push_back(p);
     // A new colour table with the same cells: every pixel whose colour
     // moved is stored, in a table of the picture's own.
-    p.colors = RandomColors();
+    p.colors = randomColors();
     pictures.push_back(p);
     // Back to the first table.
     p.colors = pictures[0].colors;
     p.cells[CellOffset(0, 0)] = 7;
     pictures.push_back(p);
+    return pictures;
+}
 
+TEST_F(FieldGifTest, EveryPictureDecodesToItsColoursAndOnlyTheChangeIsStored)
+{
+    std::vector<Picture> pictures = ChangingPictures(RandomColors);
     DecodedGif gif = WriteAndDecode(pictures);
     ASSERT_EQ(gif.error, "");
     EXPECT_EQ(gif.width, FieldWidth);
@@ -120,6 +128,33 @@ TEST_F(FieldGifTest, EveryPictureDecodesToItsColoursAndOnlyTheChangeIsStored)
         EXPECT_EQ(gif.rects[i].Top, expected[i].top);
         EXPECT_EQ(gif.rects[i].Width, expected[i].width);
         EXPECT_EQ(gif.rects[i].Height, expected[i].height);
+    }
+}
+
+// At the window's zoom each cell is a scale x scale square: the picture
+// at 3 is the picture at 1 grown three times, with the same delays, and
+// each stored rectangle is the one at 1 grown likewise.
+TEST_F(FieldGifTest, AtScaleThreeEachPictureIsTheOneAtOneGrownThreeTimes)
+{
+    std::vector<Picture> pictures = ChangingPictures(RandomColors);
+    DecodedGif one = WriteAndDecode(pictures, 1);
+    DecodedGif three = WriteAndDecode(pictures, 3);
+    ASSERT_EQ(three.error, "");
+    EXPECT_EQ(three.width, 3 * FieldWidth);
+    EXPECT_EQ(three.height, 3 * FieldHeight);
+    ASSERT_EQ(three.pictures.size(), one.pictures.size());
+    EXPECT_EQ(three.delays, one.delays);
+    for (size_t i = 0; i < pictures.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "picture " << i);
+        int differences = 0;
+        for (int y = 0; y < three.height; y++)
+            for (int x = 0; x < three.width; x++)
+                differences += three.pictures[i][y * three.width + x] != one.pictures[i][(y / 3) * FieldWidth + x / 3];
+        EXPECT_EQ(differences, 0);
+        EXPECT_EQ(three.rects[i].Left, 3 * one.rects[i].Left);
+        EXPECT_EQ(three.rects[i].Top, 3 * one.rects[i].Top);
+        EXPECT_EQ(three.rects[i].Width, 3 * one.rects[i].Width);
+        EXPECT_EQ(three.rects[i].Height, 3 * one.rects[i].Height);
     }
 }
 
@@ -152,7 +187,7 @@ TEST_F(FieldGifTest, AWriteThatFailsIsReported)
     setvbuf(full, nullptr, _IONBF, 0);
     std::vector<uint8_t> cells(FieldCells, 0);
     std::vector<ColorValue> colors(PaletteSize, 0);
-    ASSERT_TRUE(BeginFieldGif(full));
+    ASSERT_TRUE(BeginFieldGif(full, 1));
     EXPECT_FALSE(AddFieldGifPicture(cells.data(), colors.data(), 2));
     EXPECT_FALSE(AddFieldGifPicture(cells.data(), colors.data(), 2));
     EXPECT_FALSE(EndFieldGif());

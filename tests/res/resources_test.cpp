@@ -29,7 +29,7 @@ TEST(LoadText, EveryTextIsOneShortLine)
 
 TEST(LoadText, UnknownIdsGiveAnEmptyText)
 {
-    for (int id : {0, -1, 8, 9, 13, 23, 45, 55, 60, 64, 69, 78, 88, 1000}) {
+    for (int id : {0, -1, 8, 9, 13, 23, 45, 55, 60, 64, 69, 78, 91, 1000}) {
         LoadText(1);
         EXPECT_STREQ(LoadText(id), "") << id;
     }

@@ -86,9 +86,10 @@ def run(build, native_sim, fixtures):
     work = tempfile.mkdtemp(prefix="vorl-web-")
     with visiting(build) as visit:
         browser = visit.browser
-        # A first visit may show how to open the menu after the name.
+        # A first visit may show how to play after the name.
         title = browser.evaluate("document.title")
-        check(title in ("Vorl", "Vorl - F10 or the middle button: menu"), "the title is %r" % title)
+        check(title in ("Vorl", "Vorl - Drag to draw walls \u00b7 right-drag to erase \u00b7 F10 menu \u00b7 F1 help"),
+              "the title is %r" % title)
 
         # A wall low in the field, where the sand has not reached yet.
         wall_y, wall_x0, wall_x1 = 380, 60, 280

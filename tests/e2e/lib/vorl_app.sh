@@ -139,17 +139,21 @@ byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
 # background picture).
 kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
 
-# The one visible window named "Vorl" that is not the program's own: a
-# message box.
-message_box() {
-    for _ in $(seq 300); do
-        for w in $(xdotool search --onlyvisible --name '^Vorl$' 2>/dev/null); do
+# The one visible window whose name matches $1 that is not the program's
+# own, waited for up to $2 tenths of a second (default 300).
+other_window() {
+    for _ in $(seq "${2:-300}"); do
+        for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
             [ "$w" = "$window" ] || { echo "$w"; return 0; }
         done
         sleep 0.1
     done
     return 1
 }
+
+# The one visible window named "Vorl" that is not the program's own: a
+# message box.
+message_box() { other_window '^Vorl$'; }
 
 # Closes the window with Alt+F4 and answers the box that then asks with
 # key $1.
