@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include "paint/field_gif.h"
 #include "paint/field_png.h"
+#include "paint/picture_file.h"
 #include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
