@@ -337,12 +337,16 @@ TEST_F(CaptureFileTest, ARecordingEndsByItselfAtItsByteLimit)
     AfterFramePresented();
     uint64_t picture = FieldGif.bytes - before;
     ASSERT_GT(picture, 0u);
-    FieldGif.bytes = RecordingMaxBytes - 1 - picture;
+    // It goes on while the largest picture the zoom can make still fits
+    // after the next one, and ends once it might not.
+    uint64_t largest = FieldGifPictureMaxBytes(FieldGif.scale);
+    FieldGif.bytes = RecordingMaxBytes - largest - 2 * picture;
     AfterFramePresented();
-    ASSERT_EQ(FieldGif.bytes, (uint64_t)RecordingMaxBytes - 1);
-    EXPECT_EQ(GifRecording.active, 1) << "ended one picture before the limit";
+    EXPECT_EQ(GifRecording.active, 1) << "ended while a picture still fitted";
+    FieldGif.bytes = RecordingMaxBytes - largest;
     AfterFramePresented();
     EXPECT_EQ(GifRecording.active, 0);
+    EXPECT_LE(FieldGif.bytes, (uint64_t)RecordingMaxBytes);
     EXPECT_EQ(Title(), "Vorl - limit reached, saved " + name + " (5 pictures)");
     DecodedGif gif = DecodeGif(name.c_str(), false);
     EXPECT_EQ(gif.error, "");
