@@ -158,7 +158,8 @@ static int HandleMove(int event)
 }
 
 // FLTK's keys and their virtual keys, besides letters, digits and F1-F12.
-// The window system gives no WM_CHAR for the keys without text.
+// The window system gives no WM_CHAR for the keys without text; Escape
+// types the character 27 besides its key, as on Windows.
 static const struct {
     int flKey;
     uint32_t virtualKey;
@@ -168,7 +169,7 @@ static const struct {
     {FL_Down, VK_DOWN, 0},          {FL_Delete, VK_DELETE, 0},       {' ', VK_SPACE, 1},
     {'.', VK_OEM_PERIOD, 1},        {'=', VK_OEM_PLUS, 1},           {'+', VK_OEM_PLUS, 1},
     {'-', VK_OEM_MINUS, 1},         {FL_KP + '+', VK_ADD, 1},        {FL_KP + '-', VK_SUBTRACT, 1},
-    {FL_End, VK_END, 0},            {FL_Escape, VK_ESCAPE, 0},
+    {FL_End, VK_END, 0},            {FL_Escape, VK_ESCAPE, 1},
 };
 enum { FunctionKeys = 12 };
 
