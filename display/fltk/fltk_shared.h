@@ -30,11 +30,6 @@ int FltkTextSize();
 // 0 when FLTK has no key for it. Used to show the keys beside the items.
 int FltkShortcutOf(uint32_t keyParam);
 
-// Puts the filter in front of FLTK's events while a popup menu is open
-// (true) and takes it away (false). Called by SysTrackPopupMenu around
-// the popup.
-void FltkGuardMenu(bool open);
-
 // Sends WM_SIZE: 0 x 0 while minimised, else the client size. Called by
 // the main window's show and hide, and by the watch of FltkWatchHidden.
 void FltkSendClientSize(bool minimized);
