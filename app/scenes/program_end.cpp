@@ -43,6 +43,9 @@ void EndIfSignalled()
     if (!EndRequested())
         return;
     char why[64];
-    snprintf(why, sizeof why, "ended by %s", EndSignalName(EndRequest.signal));
+    if (EndRequest.signal != 0)
+        snprintf(why, sizeof why, "ended by %s", EndSignalName(EndRequest.signal));
+    else
+        snprintf(why, sizeof why, "%s", EndRequest.why);
     EndWithoutAsking(why);
 }

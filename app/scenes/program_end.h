@@ -9,7 +9,7 @@
 // what ended the program, for that line.
 [[noreturn]] void EndWithoutAsking(const char *why);
 
-// Ends as EndWithoutAsking does when an end signal came; nothing
-// otherwise. Called by the frame cycle between two frames and on every
+// Ends as EndWithoutAsking does when an end signal or request came
+// (display/end_request.h); nothing otherwise. Called by the frame cycle between two frames and on every
 // turn of its hold while stopped.
 void EndIfSignalled();

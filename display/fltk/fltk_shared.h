@@ -37,3 +37,16 @@ void FltkSendClientSize(bool minimized);
 // Watches the window manager's word that the main window is minimised
 // while it stays mapped. Called once by SysCreateWindow.
 void FltkWatchHidden();
+
+// Nothing draws on the main window any more: it was destroyed from
+// outside, or the display is lost. Called by fltk_display_loss.cpp.
+void FltkForgetWindow();
+
+// Puts in the handlers of X errors and of the lost connection, and the
+// watch for the main window destroyed by another program. Called once by
+// SysOpenDisplay.
+void FltkWatchDisplayLoss();
+
+// True once the connection to the display is lost: the exit must not
+// talk to the server.
+bool FltkDisplayLost();

@@ -10,11 +10,8 @@ tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 . "$tests/e2e/lib/vorl_app.sh"
 start_xvfb "$work" || fail "no X server"
 
-# The speed stored in scene file $1 (16 bits at offset 26): the program
-# starts at "No wait" (4), so another value shows that the scene as it was
-# at the end was saved.
-speed_of() { echo "$(byte "$1" 26)$(byte "$1" 27)"; }
-
+# The program starts at "No wait" (4): another speed in the saved scene
+# shows that the scene as it was at the end was saved.
 # signal, speed item (0 "Stop", 2 "Normal"), and whether the About box is
 # open when the signal comes.
 for case in "INT 0 no" "TERM 2 no" "HUP 0 no" "TERM 2 about" "INT 0 twice"; do
