@@ -14,6 +14,7 @@
 #include "app/commands/setting_commands.h"
 #include "display/title_note.h"
 #include "app/commands/undo.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/window.h"
 #include "scene/settings.h"
@@ -210,15 +211,17 @@ void PlayReplayInWindow()
     StartReplayJournal(ReplayPlayer.frame);
     SetTitleState("playing a replay");
     PresentFrame();
-    while (ReplayPlayer.playing) {
-        while (ReplayInputsDue() && ReplayPlayer.playing) {
+    // An end request leaves the replay where it is: the frame cycle saves
+    // and ends.
+    while (ReplayPlayer.playing && !EndRequested()) {
+        while (ReplayInputsDue() && ReplayPlayer.playing && !EndRequested()) {
             PlayReplayInputs(Settings.speed == 0 ? StoppedInputsPerTurn : -1);
             if (Settings.speed == 0 && ReplayInputsDue()) {
                 PresentFrame();
                 WaitMs(StoppedTurnMs);
             }
         }
-        if (!ReplayPlayer.playing)
+        if (!ReplayPlayer.playing || EndRequested())
             return;
         if (ReplayFinished()) {
             EndReplay();

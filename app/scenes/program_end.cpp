@@ -8,6 +8,7 @@
 #include "display/messages.h"
 #include "display/window.h"
 #include "scene/scene_file.h"
+#include "scene/scene_script.h"
 
 void EndWithoutAsking(const char *why)
 {
@@ -48,4 +49,10 @@ void EndIfSignalled()
     else
         snprintf(why, sizeof why, "%s", EndRequest.why);
     EndWithoutAsking(why);
+}
+
+void CatchEndRequests()
+{
+    CatchEndSignals();
+    SceneScriptStop = EndRequested;
 }
