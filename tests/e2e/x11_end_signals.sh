@@ -5,7 +5,7 @@
 # and while recording, within two seconds (a logout's SIGKILL follows
 # soon); a recording cut so is a whole GIF; a save that fails then keeps
 # the old file and ends with a non-zero code; and the X server killed
-# under the program.
+# under the program, whose recording is whole too.
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
@@ -74,14 +74,17 @@ cmp -s "$run/Default.vorl" "$work/protected.vorl" || fail "the old file changed"
 grep -q "could not be saved" "$work/vorl.log" || fail "no reason on standard error"
 chmod 0644 "$run/Default.vorl"
 
-echo "-- the X server killed under the program"
-rm -f "$run/Default.vorl"
+echo "-- the X server killed under the program while it records"
+rm -f "$run/Default.vorl" "$run"/vorl-*.gif
 start_vorl
 choose "$ItemSpeed" 0
+xdotool key shift+F12
+wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 wait_exit
 [ -f "$run/Default.vorl" ] || fail "the lost display saved nothing"
 [ "$(speed_of "$run/Default.vorl")" = 00 ] || fail "the lost display did not save the scene as it was"
+gif_whole "$run/$(newest_gif)"
 echo "passed"
