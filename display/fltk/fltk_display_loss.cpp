@@ -1,8 +1,8 @@
 // The window or the display taken away from under the program. Xlib's own
 // handlers end the process at the first X error or a lost connection,
 // and with it the scene since the last save. Here:
-// - an X error about the main window (destroyed by another program, as
-//   "xdotool windowclose" does) and the main window's DestroyNotify ask
+// - an X error that says the main window is gone (destroyed by another
+//   program, as "xdotool windowclose" does) and its DestroyNotify ask
 //   for the end a signal gives: the frame cycle saves the scene, completes
 //   a recording and ends;
 // - any other X error (a window of another program gone mid-request) is
@@ -50,8 +50,11 @@ static void LoseWindow()
 
 static int OnXError(Display *display, XErrorEvent *error)
 {
+    // Only an error that says the window is gone: a refused focus or
+    // property on a window that is still there (BadMatch) ends nothing.
     Window main = MainWindowId();
-    if (main != 0 && error->resourceid == main) {
+    bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (main != 0 && error->resourceid == main && gone) {
         LoseWindow();
         return 0;
     }

@@ -39,6 +39,12 @@ starts=0
 declare -A ended=()
 
 now() { date +%s.%N; }
+# Whether the program runs: kill -0 also answers for a process that has
+# ended and is not yet reaped, whose save is already done.
+running() {
+    local state
+    state=$(awk '/^State:/ {print $2}' "/proc/$vorl_pid/status" 2>/dev/null) && [ -n "$state" ] && [ "$state" != Z ]
+}
 # Modification time of a file, as now() gives it; 0 when missing.
 mtime() { [ -e "$1" ] && date -r "$1" +%s.%N || echo 0; }
 
@@ -135,25 +141,33 @@ end_now() {
 
 end_at=$(($(date +%s) + seconds))
 launch
+report_at=$(($(date +%s) + 60))
 while [ "$(date +%s)" -lt "$end_at" ]; do
-    if ! kill -0 "$vorl_pid" 2>/dev/null; then
+    # Taken before the look: a program seen running after it saves later.
+    checked_at=$(now)
+    if ! running; then
+        wait_gone "$vorl_pid" || fail "an ended program was never reaped"
         check_end "its own input"
         launch
         continue
     fi
-    alive_at=$(now)
+    alive_at=$checked_at
+    if [ "$(date +%s)" -ge "$report_at" ]; then
+        echo "$((seconds - end_at + $(date +%s))) s: $actions actions, $starts starts"
+        report_at=$((report_at + 60))
+    fi
     batch=()
     for _ in $(seq "$BatchActions"); do add_action; done
     actions=$((actions + BatchActions))
     xdotool "${batch[@]}" >/dev/null 2>&1 || true
-    if [ $((RANDOM % 20)) = 0 ] && kill -0 "$vorl_pid" 2>/dev/null; then
+    if [ $((RANDOM % 20)) = 0 ] && running; then
         end_now
         [ -n "$vorl_pid" ] || launch
     fi
 done
 # The last ending, so that every run ends checked.
 release_buttons
-if kill -0 "$vorl_pid" 2>/dev/null; then
+if running; then
     alive_at=$(now)
     kill -TERM "$vorl_pid"
     wait_gone "$vorl_pid" 30 || fail "TERM (seed $seed): the program did not end within three seconds"
