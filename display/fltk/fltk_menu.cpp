@@ -3,7 +3,8 @@
 // a loop of its own. FLTK's menu code is never reached: twice it crashed
 // on input it did not expect.
 //
-// Keys: Up, Down, Tab and Shift+Tab move the highlight, Right and Return
+// Keys: Up and Down move the highlight up to the ends, Tab and Shift+Tab
+// round them, Right and Return
 // open a submenu, Left and BackSpace go back to its parent, Return
 // chooses, Escape, F10 and the menu key close the menu. The mouse: moving
 // highlights (and opens a submenu), a release on an item chooses it, a
@@ -53,6 +54,8 @@ static struct {
     int chosen;    // the chosen command id, 0 for none
     int pressed;   // FL_BUTTON* pressed while the menu was open
     int openX, openY, moved;
+    int pointerX, pointerY;  // where the last move left the pointer
+    int changing;  // inside Light: its hides and shows send moves
 } Popup;
 
 void PopupWindow::draw()
@@ -131,9 +134,18 @@ static void OpenSubmenu(int depth, int row)
     ShowLevel(depth + 1, item->popup, parent.x + parent.w - Popup.metrics.frame, top, parent.x);
 }
 
+static void LightNow(int depth, int row);
+
 // Highlights a row; a submenu item shows its submenu, any other row
 // closes the deeper levels.
 static void Light(int depth, int row)
+{
+    Popup.changing++;
+    LightNow(depth, row);
+    Popup.changing--;
+}
+
+static void LightNow(int depth, int row)
 {
     PopupLevel &level = Popup.levels[depth];
     if (level.lit != row) {
@@ -182,13 +194,17 @@ static void Activate(bool chooses)
     }
 }
 
-static void Step(int by)
+// The arrows stop at the first and the last row; Tab and Shift+Tab go
+// round.
+static void Step(int by, bool wrap)
 {
     PopupLevel &level = Popup.levels[Popup.focus];
     int count = level.rowCount;
     if (count == 0)
         return;
-    int row = level.lit < 0 ? (by > 0 ? 0 : count - 1) : ((level.lit + by) % count + count) % count;
+    int row = level.lit < 0 ? (by > 0 ? 0 : count - 1) : level.lit + by;
+    if (row < 0 || row >= count)
+        row = wrap ? (row + count) % count : level.lit;
     Light(Popup.focus, row);
 }
 
@@ -198,13 +214,13 @@ static int HandleKey()
     bool shift = (Fl::event_state() & FL_SHIFT) != 0;
     switch (key) {
     case FL_Up:
-        Step(-1);
+        Step(-1, false);
         break;
     case FL_Down:
-        Step(1);
+        Step(1, false);
         break;
     case FL_Tab:
-        Step(shift ? -1 : 1);
+        Step(shift ? -1 : 1, true);
         break;
     case FL_Home:
         Light(Popup.focus, 0);
@@ -279,12 +295,20 @@ static int ButtonBit(int button)
 static int HandleMouse(int event)
 {
     int x = Fl::event_x_root(), y = Fl::event_y_root();
+    if (Popup.changing)
+        return 1;
     NoteMove(x, y);
     int depth = 0, row = -1;
     bool onMenu;
     bool onRow = RowAt(x, y, &depth, &row, &onMenu);
     if (event == FL_MOVE || event == FL_DRAG) {
-        if (onRow) {
+        // FLTK also sends a move when a window hides, where the pointer
+        // was: only a pointer that moved takes the highlight from the
+        // keys.
+        bool moved = x != Popup.pointerX || y != Popup.pointerY;
+        Popup.pointerX = x;
+        Popup.pointerY = y;
+        if (onRow && moved) {
             Popup.focus = depth;
             Light(depth, row);
         }
@@ -351,6 +375,7 @@ int SysTrackPopupMenu(MenuHandle menu)
     Popup.chosen = 0;
     Popup.pressed = 0;
     Popup.moved = 0;
+    Popup.changing = 0;
     // Where the pointer is now, from the server: the last event may be
     // older.
     Window root, child;
@@ -358,6 +383,8 @@ int SysTrackPopupMenu(MenuHandle menu)
     unsigned int mask = 0;
     XQueryPointer(fl_display, RootWindow(fl_display, fl_screen), &root, &child, &Popup.openX, &Popup.openY, &x, &y,
                   &mask);
+    Popup.pointerX = Popup.openX;
+    Popup.pointerY = Popup.openY;
     int anchorX, anchorY;
     FltkMenuAnchor(&anchorX, &anchorY);
     ShowLevel(0, menu, anchorX, anchorY, anchorX);

@@ -5,7 +5,9 @@
 # restore, move and raise, and now and then an ending: SIGTERM, SIGINT,
 # SIGHUP, Alt+F4 through the manager, or the window destroyed by another
 # program. The program is started again whenever it ends. Each ending is
-# checked: exit code 0, the scene saved at that end and loadable, every
+# checked: exit code 0, the scene saved at that end (after the request,
+# for the endings the run asks for; during that run, for a "Close" the
+# random input chose) and loadable, every
 # recording whole (with its trailer), nothing from a sanitizer, and no
 # crash; the first fault fails the run and prints the seed that repeats
 # it.
@@ -50,6 +52,7 @@ mtime() { [ -e "$1" ] && date -r "$1" +%s.%N || echo 0; }
 
 launch() {
     release_buttons
+    launched_at=$(now)
     (cd "$run" && exec "$vorl") >"$work/vorl.log" 2>&1 &
     vorl_pid=$!
     starts=$((starts + 1))
@@ -123,9 +126,12 @@ add_action() {
 }
 
 # Ends the program one of the ways; a signal and the destroyed window
-# must end it within three seconds, Alt+F4 may be taken by an open menu.
+# must end it within three seconds, and its save must come after the
+# request; Alt+F4 may be taken by an open menu.
 end_now() {
     local kind=${EndKinds[RANDOM % ${#EndKinds[@]}]}
+    # A window already gone: the program is ending by itself.
+    xwininfo -id "$window" >/dev/null 2>&1 || return 0
     alive_at=$(now)
     case $kind in
     TERM | INT | HUP) kill -"$kind" "$vorl_pid" ;;
@@ -143,15 +149,16 @@ end_at=$(($(date +%s) + seconds))
 launch
 report_at=$(($(date +%s) + 60))
 while [ "$(date +%s)" -lt "$end_at" ]; do
-    # Taken before the look: a program seen running after it saves later.
-    checked_at=$(now)
     if ! running; then
         wait_gone "$vorl_pid" || fail "an ended program was never reaped"
+        # Ended by what the input chose ("Close", or an Alt+F4 answered
+        # late): when is not known, so the save only has to be of this
+        # run; a program may save and then take a while to exit.
+        alive_at=$launched_at
         check_end "its own input"
         launch
         continue
     fi
-    alive_at=$checked_at
     if [ "$(date +%s)" -ge "$report_at" ]; then
         echo "$((seconds - end_at + $(date +%s))) s: $actions actions, $starts starts"
         report_at=$((report_at + 60))
