@@ -431,6 +431,8 @@ void SysDestroyWindow()
         return;
     Fltk.window->hide();
     Fltk.destroyed = 1;
+    // Gone from the screen now, not when the exit that follows is over.
+    XFlush(fl_display);
 }
 
 void SysInvalidate()

@@ -130,7 +130,8 @@ add_action() {
 # request; Alt+F4 may be taken by an open menu.
 end_now() {
     local kind=${EndKinds[RANDOM % ${#EndKinds[@]}]}
-    # A window already gone: the program is ending by itself.
+    # A window already gone: the program is ending by itself (its save
+    # is done).
     xwininfo -id "$window" >/dev/null 2>&1 || return 0
     alive_at=$(now)
     case $kind in
