@@ -5,20 +5,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-EndRequestRecord EndRequest = {0, -1, -1};
+EndRequestRecord EndRequest = {0, nullptr, -1, -1};
 
 static const int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-static void NoteEndSignal(int number)
+static void WakeTheWait()
 {
-    int savedErrno = errno;
-    EndRequest.signal = number;
     if (EndRequest.wakeWrite >= 0) {
         char byte = 1;
         // A full pipe wakes the wait as well: the byte may go.
         (void)!write(EndRequest.wakeWrite, &byte, 1);
     }
+}
+
+static void NoteEndSignal(int number)
+{
+    int savedErrno = errno;
+    EndRequest.signal = number;
+    WakeTheWait();
     errno = savedErrno;
+}
+
+void RequestEnd(const char *why)
+{
+    if (!EndRequest.why)
+        EndRequest.why = why;
+    WakeTheWait();
 }
 
 void CatchEndSignals()
@@ -42,7 +54,7 @@ void CatchEndSignals()
 
 bool EndRequested()
 {
-    return EndRequest.signal != 0;
+    return EndRequest.signal != 0 || EndRequest.why != nullptr;
 }
 
 int EndWakeFd()
@@ -60,5 +72,6 @@ void DrainEndWake()
 void ResetEndRequest()
 {
     EndRequest.signal = 0;
+    EndRequest.why = nullptr;
     DrainEndWake();
 }

@@ -152,6 +152,8 @@ void ExecuteScriptCommand(const int32_t *tokenValues, int tokenCount)
     }
 }
 
+bool (*SceneScriptStop)();
+
 void RunSceneScript()
 {
     FILE *script = OpenRegularFile("init.txt", "r", nullptr, 0);
@@ -162,7 +164,7 @@ void RunSceneScript()
     int32_t tokenValues[ScriptMaxTokens];
     // fgets takes at most ScriptLineSize - 1 characters; the rest of a
     // longer line comes with the next read, as a line of its own.
-    while (fgets(line, sizeof line, script)) {
+    while (!(SceneScriptStop && SceneScriptStop()) && fgets(line, sizeof line, script)) {
         int tokenCount = ParseScriptLine(line, tokenValues);
         if (tokenCount > 0)
             ExecuteScriptCommand(tokenValues, tokenCount);

@@ -26,8 +26,15 @@ enum ScriptCommand {
     CommandSandColor2B = 12
 };
 
-// Runs "init.txt"; a missing file changes nothing.
+// Runs "init.txt"; a missing file changes nothing. Stops before the next
+// line once SceneScriptStop says so.
 void RunSceneScript();
+
+// Asked before each line: true stops a long script where it is, because
+// the program is ending. Null (the start): every script runs to its end.
+// Set by the window program once it catches the end signals; lives to
+// exit.
+extern bool (*SceneScriptStop)();
 
 // Splits one line into the command number and up to seven numbers; returns
 // the token count, 0 for a comment or a rejected line.

@@ -4,6 +4,7 @@
 #include "app/commands/menu_ids.h"
 #include "app/commands/undo.h"
 #include "app/cycle/present.h"
+#include "display/end_request.h"
 #include "display/title_note.h"
 #include "scene/new_scene.h"
 
@@ -16,6 +17,10 @@ bool RunEditCommand(int32_t command)
     case CmdClear:
         RecordUndoStep();
         BuildNewScene();
+        // A script cut short by an end request: the scene it would have
+        // cleared comes back, and the frame cycle saves that one.
+        if (EndRequested())
+            UndoStep();
         PresentFrame();
         return true;
     case CmdUndo:

@@ -19,6 +19,7 @@
 #include "display/platform.h"
 #include "display/title_note.h"
 #include "app/commands/undo.h"
+#include "display/end_request.h"
 #include "display/messages.h"
 #include "display/window.h"
 #include "scene/settings.h"
@@ -423,7 +424,9 @@ static bool PlaySlice(uint32_t begun)
         ReplayPlayer.allowanceMs += (late < (uint32_t)CatchUpMs ? late : (uint32_t)CatchUpMs) * multiplier;
     int inputsLeft = StoppedInputsPerTurn * (int)multiplier;
     bool changed = false;
-    while (ReplayPlayer.playing && TicksNow() - begun < (uint32_t)SliceMs) {
+    // An end request leaves the replay where it is: the frame cycle saves
+    // and ends.
+    while (ReplayPlayer.playing && !EndRequested() && TicksNow() - begun < (uint32_t)SliceMs) {
         if (ReplayInputsDue()) {
             if (!fast && Settings.speed == 0 && inputsLeft-- <= 0)
                 break;

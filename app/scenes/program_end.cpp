@@ -8,6 +8,7 @@
 #include "display/messages.h"
 #include "display/window.h"
 #include "scene/scene_file.h"
+#include "scene/scene_script.h"
 
 void EndWithoutAsking(const char *why)
 {
@@ -43,6 +44,15 @@ void EndIfSignalled()
     if (!EndRequested())
         return;
     char why[64];
-    snprintf(why, sizeof why, "ended by %s", EndSignalName(EndRequest.signal));
+    if (EndRequest.signal != 0)
+        snprintf(why, sizeof why, "ended by %s", EndSignalName(EndRequest.signal));
+    else
+        snprintf(why, sizeof why, "%s", EndRequest.why);
     EndWithoutAsking(why);
+}
+
+void CatchEndRequests()
+{
+    CatchEndSignals();
+    SceneScriptStop = EndRequested;
 }

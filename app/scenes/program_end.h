@@ -9,7 +9,12 @@
 // what ended the program, for that line.
 [[noreturn]] void EndWithoutAsking(const char *why);
 
-// Ends as EndWithoutAsking does when an end signal came; nothing
-// otherwise. Called by the frame cycle between two frames and on every
+// From now on an end signal is caught (display/end_request.h), and it or
+// another end request also stops a long scene script between two lines.
+// Called once by AppMain after start-up.
+void CatchEndRequests();
+
+// Ends as EndWithoutAsking does when an end signal or request came
+// (display/end_request.h); nothing otherwise. Called by the frame cycle between two frames and on every
 // turn of its hold while stopped.
 void EndIfSignalled();

@@ -9,12 +9,12 @@
 #include "app/input/shortcuts.h"
 #include "app/input/system_menu.h"
 #include "app/start/frame_cycle.h"
+#include "app/scenes/program_end.h"
 #include "app/scenes/scene_select.h"
 #include "app/scenes/session_answers.h"
 #include "app/start/command_line.h"
 #include "app/start/win_main.h"
 #include "app/start/data_folder.h"
-#include "display/end_request.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_link_commands.h"
@@ -81,6 +81,6 @@ void AppMain()
     StartUp();
     // Here rather than in StartUp: the tests that start the program in
     // their own process keep Ctrl+C.
-    CatchEndSignals();
+    CatchEndRequests();
     RunFrames();
 }

@@ -30,11 +30,6 @@ int FltkTextSize();
 // 0 when FLTK has no key for it. Used to show the keys beside the items.
 int FltkShortcutOf(uint32_t keyParam);
 
-// Puts the filter in front of FLTK's events while a popup menu is open
-// (true) and takes it away (false). Called by SysTrackPopupMenu around
-// the popup.
-void FltkGuardMenu(bool open);
-
 // Sends WM_SIZE: 0 x 0 while minimised, else the client size. Called by
 // the main window's show and hide, and by the watch of FltkWatchHidden.
 void FltkSendClientSize(bool minimized);
@@ -42,3 +37,16 @@ void FltkSendClientSize(bool minimized);
 // Watches the window manager's word that the main window is minimised
 // while it stays mapped. Called once by SysCreateWindow.
 void FltkWatchHidden();
+
+// Nothing draws on the main window any more: it was destroyed from
+// outside, or the display is lost. Called by fltk_display_loss.cpp.
+void FltkForgetWindow();
+
+// Puts in the handlers of X errors and of the lost connection, and the
+// watch for the main window destroyed by another program. Called once by
+// SysOpenDisplay.
+void FltkWatchDisplayLoss();
+
+// True once the connection to the display is lost: the exit must not
+// talk to the server.
+bool FltkDisplayLost();

@@ -19,7 +19,6 @@
 #include "display/messages.h"
 #include "display/pasted_text.h"
 #include "display/platform.h"
-#include "display/session.h"
 #include "display/window.h"
 #include "display/zoom.h"
 #include "res/resources.h"
@@ -60,7 +59,6 @@ static struct {
     DropTargetWidget *dropTarget;
     PasteTargetWidget *pasteTarget;
     int watchingEndWake;
-    int displayLost;  // the connection to the X server is gone
 } Fltk;
 
 // Dropped text as FLTK delivers it; escapes may triple a path's length.
@@ -361,19 +359,9 @@ static void MainWindowCallback(Fl_Widget *, void *)
     PostWindowMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// The X server went away (the session ended, the server was killed):
-// Xlib calls this and ends the process if it returns. The application
-// saves the scene and ends the program; nothing may talk to the server
-// any more, and a second loss on the way out just ends the process.
-static int LoseDisplay(Display *)
+void FltkForgetWindow()
 {
-    if (Fltk.displayLost++)
-        _exit(1);
     Fltk.destroyed = 1;
-    if (Session.endNow)
-        Session.endNow("the connection to the display was lost");
-    fprintf(stderr, "vorl: the connection to the display was lost\n");
-    _exit(1);
 }
 
 bool SysOpenDisplay()
@@ -391,8 +379,7 @@ bool SysOpenDisplay()
         return false;
     }
     fl_open_display(display);
-    // After FLTK's own, which would end the program at once.
-    XSetIOErrorHandler(LoseDisplay);
+    FltkWatchDisplayLoss();
     return true;
 }
 
@@ -495,6 +482,8 @@ void SysDestroyWindow()
         return;
     Fltk.window->hide();
     Fltk.destroyed = 1;
+    // Gone from the screen now, not when the exit that follows is over.
+    XFlush(fl_display);
 }
 
 void SysInvalidate()
@@ -578,7 +567,7 @@ void SysExitProcess(int code)
 {
     fflush(stdout);
     // Without the display, the exit handlers' goodbyes to it would fail.
-    if (Fltk.displayLost) {
+    if (FltkDisplayLost()) {
         fflush(stderr);
         _exit(code);
     }

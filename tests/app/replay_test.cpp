@@ -19,6 +19,9 @@
 #include "app/commands/menu_ids.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
+#include "display/end_request.h"
+#include "scene/checksum.h"
+#include "scene/scene_script.h"
 #include "sim/grains.h"
 
 namespace {
@@ -355,6 +358,48 @@ void WriteShortReplay(const char *name)
     EXPECT_TRUE(WriteJournalReplay(file));
     fclose(file);
     ResetReplayJournal();
+}
+
+// An end request (a signal, the window lost) holds on no loop of its own
+// until the frame cycle saves: a replay playing stops where it is, before
+// another frame; a long init.txt stops between two lines, and the "Clear"
+// it ran for keeps the scene it would have cleared, which is then saved.
+TEST_F(ReplayTest, AnEndRequestStopsAReplayAndAClearWhereTheyAre)
+{
+    SceneScriptStop = EndRequested;
+    for (const char *what : {"replay", "clear"}) {
+        SCOPED_TRACE(what);
+        ResetEndRequest();
+        ResetReplayPlayer();
+        Stroke(WM_LBUTTONDOWN, 40, 120, 200);
+        std::vector<uint8_t> before = Scene();
+        if (std::string(what) == "replay") {
+            WriteShortReplay("short.vorlreplay");
+            OpenReplayInWindow("short.vorlreplay");
+            ASSERT_EQ(ReplayPlayer.pending, 1);
+            for (int turn = 0; turn < 1000 && !ReplayPlayer.playing; turn++)
+                ReplayTurn();
+            ASSERT_EQ(ReplayPlayer.playing, 1);
+            uint32_t frame = ReplayPlayer.frame;
+            RequestEnd("ended for the test");
+            ReplayTurn();
+            EXPECT_EQ(ReplayPlayer.playing, 1) << "the replay ran on";
+            EXPECT_EQ(ReplayPlayer.frame, frame) << "a frame ran after the end request";
+        } else {
+            std::ofstream script("init.txt");
+            for (int i = 0; i < 2000; i++)
+                script << "FILLBOX 10 10 300 300 1\n";
+            script.close();
+            RequestEnd("ended for the test");
+            RunSceneScript();
+            EXPECT_EQ(Scene(), before) << "the script drew after the end request";
+            Command(CmdClear);
+            EXPECT_EQ(Scene(), before) << "the cleared scene is not the one saved";
+            remove("init.txt");
+        }
+    }
+    SceneScriptStop = nullptr;
+    ResetEndRequest();
 }
 
 // A dropped replay is opened to play, and nothing is saved nor becomes the

@@ -135,6 +135,17 @@ drag() {
 
 # Byte at offset $2 of file $1, as a decimal number.
 byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+# The speed stored in scene file $1 (16 bits at offset 26), as two
+# decimal bytes ("20" for "Normal"): a scene saved at the end of a run
+# shows the speed chosen during it.
+speed_of() { echo "$(byte "$1" 26)$(byte "$1" 27)"; }
+# The newest GIF recording in the run folder.
+newest_gif() { ls -t "$run" | grep -E '^vorl-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.gif$' | head -n 1; }
+# Fails unless GIF $1 is whole: it ends with the trailer and decodes.
+gif_whole() {
+    [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ] || fail "$1 lacks the GIF trailer"
+    "$bin/vorl_gif_check" --delays "$1" >/dev/null || fail "$1 does not decode"
+}
 # Kind bits of cell ($2, $3) in scene file $1 (cells start at 52 without a
 # background picture).
 kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
