@@ -12,7 +12,9 @@ start_xvfb "$work" || fail "no X server"
 ItemDrawingOn=2
 ItemEraser=5
 ItemSand2=7
-TopItems=18
+# The top menu's height in rows of items: its 23 items, less what its
+# separators, thinner than an item, leave out.
+TopItems=22
 
 # boxes PICTURE ITEMS: the check boxes drawn at the left edge of a menu of
 # ITEMS rows of equal height, one line each: "ITEM mark" for a box with a
