@@ -25,7 +25,8 @@ inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, 
     end.frame = endFrame;
     end.ms = endMs;
     PutReplayInput(inputSink, cursor, end);
-    std::vector<uint8_t> bytes(REPLAY_MAGIC, REPLAY_MAGIC + ReplayMagicSize);
+    const char *magic = REPLAY_MAGIC;
+    std::vector<uint8_t> bytes(magic, magic + ReplayMagicSize);
     auto put = [&bytes](uint32_t value, int count) {
         for (int i = 0; i < count; i++)
             bytes.push_back((uint8_t)(value >> (8 * i)));
