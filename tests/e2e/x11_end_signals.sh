@@ -24,30 +24,7 @@ for case in "TERM 2 recording" "INT 0 no" "HUP 0 no" "INT 0 twice" "TERM 2 about
     rm -f "$run/Default.vorl" "$run"/vorl-*.gif
     start_vorl
     choose "$ItemSpeed" "$2"
-    case $3 in
-    about)
-        xdotool key F10
-        wait_windows 3
-        for _ in $(seq 0 "$ItemAbout"); do xdotool key Down; done
-        xdotool key Return
-        wait_windows 3
-        ;;
-    menu)
-        xdotool key F10
-        wait_windows 3
-        ;;
-    submenu)
-        xdotool key F10
-        wait_windows 3
-        for _ in $(seq 0 "$ItemPen"); do xdotool key Down; done
-        xdotool key Right
-        wait_windows 4
-        ;;
-    recording)
-        xdotool key shift+F12
-        wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
-        ;;
-    esac
+    open_now "$3"
     kill -"$1" "$vorl_pid"
     # A second signal while the first one's save runs changes nothing.
     [ "$3" != twice ] || kill -TERM "$vorl_pid" 2>/dev/null || true

@@ -16,24 +16,9 @@ for case in recording menu about; do
     rm -f "$run/Default.vorl" "$run"/vorl-*.gif
     start_vorl
     choose "$ItemSpeed" 2
-    case $case in
-    recording)
-        xdotool key shift+F12
-        wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
-        sleep 0.5
-        ;;
-    menu)
-        xdotool key F10
-        wait_windows 3
-        ;;
-    about)
-        xdotool key F10
-        wait_windows 3
-        for _ in $(seq 0 "$ItemAbout"); do xdotool key Down; done
-        xdotool key Return
-        wait_windows 3
-        ;;
-    esac
+    open_now "$case"
+    # A picture or two in the recording before the end.
+    [ "$case" != recording ] || sleep 0.5
     xdotool windowclose "$window"
     wait_exit
     [ -f "$run/Default.vorl" ] || fail "$case: nothing saved"

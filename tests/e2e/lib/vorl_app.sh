@@ -176,3 +176,29 @@ close_and_answer() {
     sleep 0.2
     xdotool key "$1"
 }
+
+# open_now WHAT: opens what an ending must cope with: "menu" (the menu),
+# "submenu" (the Pen submenu), "about" (the About box) or "recording" (a
+# GIF recording); anything else opens nothing.
+open_now() {
+    case $1 in
+    menu | submenu | about)
+        xdotool key F10
+        wait_windows 3
+        ;;&
+    submenu)
+        for _ in $(seq 0 "$ItemPen"); do xdotool key Down; done
+        xdotool key Right
+        wait_windows 4
+        ;;
+    about)
+        for _ in $(seq 0 "$ItemAbout"); do xdotool key Down; done
+        xdotool key Return
+        wait_windows 3
+        ;;
+    recording)
+        xdotool key shift+F12
+        wait_title '^Vorl - recording vorl-[0-9-]+\.gif$'
+        ;;
+    esac
+}
