@@ -33,7 +33,7 @@ build() {
         "$top/build-web/native/share/vorl-icon-png" "$size" "$top/build-web/icon-$size.png"
     done
     # The service worker takes its version from what it keeps.
-    version=$(cd "$top/build-web" && cat index.html vorl_page.css vorl_store.js vorl_page.js vorl.js vorl.wasm \
+    version=$(cd "$top/build-web" && cat index.html vorl_page.css vorl_store.js vorl_tabs.js vorl_kept.js vorl_open.js vorl_page.js vorl.js vorl.wasm \
         manifest.webmanifest icon-192.png icon-512.png | sha256sum | cut -c1-16)
     sed "s/@VORL_WEB_VERSION@/$version/" "$top/web/vorl_sw.js" >"$top/build-web/vorl_sw.js"
 }
@@ -67,6 +67,7 @@ test)
     bash "$top/tests/web/sim_identity.sh" "$native/vorl-sim" "$top/build-web/vorl-sim.js" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_visit.py" "$top/build-web" "$native/vorl-sim" "$top/tests/fixtures/vorl_sim"
     /usr/bin/python3 "$top/tests/web/page_store.py" "$top/build-web"
+    /usr/bin/python3 "$top/tests/web/page_tabs.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_touch.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_scale.py" "$top/build-web"
     /usr/bin/python3 "$top/tests/web/page_speed.py" "$top/build-web"

@@ -214,6 +214,10 @@ var VorlPage = (function () {
       flush();
     return new Promise(function (resolve) {
       var timer = null, done = false;
+      // A hidden tab draws no frames: its turns wait on a timer, which the
+      // browser slows down, rather than on a frame that never comes.
+      if (ms <= 0 && document.hidden && !page.queue.length)
+        ms = 1;
       function finish() {
         if (done)
           return;
@@ -489,7 +493,7 @@ var VorlPage = (function () {
 
   page.syncStorage = function () {
     return new Promise(function (resolve) {
-      if (!page.fs)
+      if (!page.fs || !VorlTabs.owns())
         return resolve();
       page.fs.syncfs(false, function (error) {
         if (error)
@@ -512,7 +516,7 @@ var VorlPage = (function () {
     dropCount++;
     var folder = '/dropped/' + dropCount;
     var reads = Array.prototype.map.call(files, function (file) {
-      return file.arrayBuffer().then(function (bytes) { return { name: safeName(file.name), bytes: new Uint8Array(bytes) }; });
+      return VorlOpen.read(file).then(function (bytes) { return { name: safeName(file.name), bytes: bytes }; });
     });
     Promise.all(reads).then(function (read) {
       var list = [], stored = false;
@@ -537,7 +541,7 @@ var VorlPage = (function () {
       }
     }, function (error) {
       console.error('vorl: a dropped file could not be read', error);
-      VorlStore.tell('The file could not be read: ' + error.message);
+      VorlStore.tell(error.told || 'The file could not be read: ' + error.message);
     });
   }
 

@@ -6,8 +6,8 @@
 
 var Version = '@VORL_WEB_VERSION@';
 var Cache = 'vorl-' + Version;
-var Files = ['./', 'index.html', 'vorl_page.css', 'vorl_store.js', 'vorl_page.js', 'vorl.js', 'vorl.wasm',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+var Files = ['./', 'index.html', 'vorl_page.css', 'vorl_store.js', 'vorl_tabs.js', 'vorl_kept.js', 'vorl_open.js',
+  'vorl_page.js', 'vorl.js', 'vorl.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(Cache).then(function (cache) {

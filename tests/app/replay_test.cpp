@@ -12,8 +12,10 @@
 #include "app/replay/replay_format.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_player.h"
+#include "app/scenes/session_answers.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
+#include "display/session.h"
 #include "scene/checksum.h"
 #include "sim/grains.h"
 
@@ -343,6 +345,7 @@ void WriteShortReplay(const char *name)
 // note, and nothing changes.
 TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
 {
+    AnswerSession();
     WriteShortReplay("short.vorlreplay");
     std::vector<uint8_t> bytes = ReadAll("short.vorlreplay");
     WriteAll("cut.vorlreplay", std::vector<uint8_t>(bytes.begin(), bytes.end() - 9));
@@ -366,6 +369,14 @@ TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
         EXPECT_STREQ(SceneFileName, DEFAULT_SCENE_FILE_NAME);
         EXPECT_NE(access(DEFAULT_SCENE_FILE_NAME, F_OK), 0) << "nothing is saved";
         EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+        // What the page tells of the drop: nothing for a replay that plays,
+        // the reason for one that does not.
+        const char *refusal = Session.dropRefusal(c.name);
+        if (c.pending)
+            EXPECT_EQ(refusal, nullptr) << refusal;
+        else
+            EXPECT_NE(std::string(refusal ? refusal : "").find("bytes where the header says"), std::string::npos)
+                << (refusal ? refusal : "null");
     }
 }
 
