@@ -3,57 +3,28 @@
 // storage: it holds a Web Lock while it lives. Another tab plays on but
 // stores nothing, says so, and offers to take over; the tab that loses
 // the lock that way stops storing and says so too. A tab waiting for the
-// lock gets it when the owner closes: it then stores on only when the
-// stored scene is still the one it started from, and otherwise reloads
-// (nothing of its own to lose) or asks.
+// lock gets it when the owner goes, which stores its scene on its way out
+// (that store may still be landing): a waiting tab with nothing of its own
+// then reloads, to go on with the stored scene; one with changes of its
+// own asks, as either scene may be the one to keep.
 'use strict';
 
 var VorlTabs = (function () {
   var LockName = 'vorl-stored-scene';
-  // Where IDBFS keeps the scene (the storage folder's database).
-  var SceneKey = '/vorl/Default.vorl', CopyKey = 'vorl-leaving-copy';
 
   var tabs = {
     // 'owner': stores; 'other': another tab owns the storage; 'taken':
-    // another tab took it over from this one; 'stale': another tab stored
-    // a scene of its own since this tab read it, and this tab's scene has
-    // changed too; 'closed': by "Close".
-    state: 'owner',
-    takeOvers: 0  // times this tab took the storage over
+    // another tab took it over from this one; 'stale': the owner went,
+    // having stored a scene of its own, and this tab's scene has changed
+    // too; 'closed': by "Close".
+    state: 'owner'
   };
-  var idbfs = null;
-  var startStamp = '';   // the stored scene's version when this tab read it
-  var startChanges = 0;  // the player's changes in this tab by then
+  var startChanges = 0;  // the player's changes when another tab began to store
   var waiting = false;   // a request for the lock is queued
 
   tabs.owns = function () {
     return tabs.state === 'owner';
   };
-
-  // The stored scene's version: the database entry's time and that of
-  // the copy a tab left on its way out.
-  function storedStamp() {
-    var copy = '';
-    try {
-      var text = localStorage.getItem(CopyKey);
-      copy = text ? text.slice(0, text.indexOf('\n')) : '';
-    } catch (error) {
-      // No local storage: no copy.
-    }
-    return new Promise(function (resolve) {
-      idbfs.getDB('/vorl', function (error, db) {
-        if (error)
-          return resolve('?' + copy);
-        try {
-          var request = db.transaction([idbfs.DB_STORE_NAME], 'readonly').objectStore(idbfs.DB_STORE_NAME).get(SceneKey);
-          request.onsuccess = function () { resolve((request.result ? +request.result.timestamp : 0) + '/' + copy); };
-          request.onerror = function () { resolve('?' + copy); };
-        } catch (e) {
-          resolve('?' + copy);
-        }
-      });
-    });
-  }
 
   function show() {
     var note = document.getElementById('tab-note');
@@ -64,7 +35,7 @@ var VorlTabs = (function () {
         'Take over to store this tab\'s scene instead.',
       taken: 'Another tab took over: what you do here is no longer stored. ' +
         'Use "Download scene" to keep it, or take over again.',
-      stale: 'Another tab stored its own scene since this tab opened: what you do here is not stored. ' +
+      stale: 'The other tab has gone, storing its own scene: what you do here is not stored. ' +
         'Take over to store this tab\'s scene over it, or reload to go on with the stored one.'
     };
     note.hidden = !texts[tabs.state];
@@ -91,11 +62,8 @@ var VorlTabs = (function () {
     if (tabs.state !== 'owner')
       return;
     become('taken');
-    storedStamp().then(function (stamp) {
-      startStamp = stamp;
-      startChanges = VorlStore.changes;
-      wait();
-    });
+    startChanges = VorlStore.changes;
+    wait();
   }
 
   // Queued for the lock, granted when the owner goes.
@@ -108,31 +76,17 @@ var VorlTabs = (function () {
       // Taken over meanwhile (under a lock of its own), or closed.
       if (tabs.state !== 'other' && tabs.state !== 'taken')
         return;
-      return storedStamp().then(function (stamp) {
-        if (tabs.state !== 'other' && tabs.state !== 'taken')
-          return;
-        if (stamp === startStamp) {
-          // Nothing stored since this tab read it: its scene follows on.
-          become('owner');
-          if (VorlStore.changes !== startChanges)
-            VorlStore.saveNow();
-          return hold();
-        }
-        // Stored meanwhile: a tab with nothing of its own takes the stored
-        // scene; one with changes of its own asks, and leaves the lock to
-        // any other tab meanwhile.
-        if (VorlStore.changes === startChanges)
-          location.reload();
-        else
-          become('stale');
-      });
+      // The lock goes back at once, to any other tab meanwhile.
+      if (VorlStore.changes === startChanges)
+        location.reload();
+      else
+        become('stale');
     }).catch(lost);
   }
 
   // Decides at start, before anything is stored, whether this tab owns
   // the storage. Without Web Locks it does, as a lone tab would.
-  tabs.claim = function (idbFileSystem) {
-    idbfs = idbFileSystem;
+  tabs.claim = function () {
     document.getElementById('take-over-button').addEventListener('click', tabs.takeOver);
     document.getElementById('reload-button').addEventListener('click', function () { location.reload(); });
     if (!navigator.locks)
@@ -145,12 +99,9 @@ var VorlTabs = (function () {
           return hold();
         }
         become('other');
-        return storedStamp().then(function (stamp) {
-          startStamp = stamp;
-          startChanges = VorlStore.changes;
-          decided();
-          wait();
-        });
+        startChanges = VorlStore.changes;
+        decided();
+        wait();
       }).catch(function (error) {
         // Taken over (lost) or no locks here at all (a lone tab).
         if (error && error.name === 'AbortError')
@@ -168,7 +119,6 @@ var VorlTabs = (function () {
       return;
     navigator.locks.request(LockName, { steal: true }, function () {
       become('owner');
-      tabs.takeOvers++;
       VorlStore.saveNow();
       return hold();
     }).catch(lost);

@@ -58,7 +58,7 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
-    int dropPending;  // a dropped scene file was handed on: its outcome is told at the next turn
+    int dropPending;  // a dropped file was handed on: its outcome is told at the next turn
     int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     int inTurn;       // the program waits in a turn of its frames, between two dispatches
     double lastTurn;  // when the browser last had a turn, in ms
@@ -91,9 +91,8 @@ EM_ASYNC_JS(int, WebOpenStorage, (void), {
             'Use "Download scene" to keep it.');
         return 0;
     }
-    // Whether this tab stores, decided before anything is stored and
-    // before the stored scene is read.
-    await VorlTabs.claim(IDBFS);
+    // Whether this tab stores, decided before anything is stored.
+    await VorlTabs.claim();
     await new Promise(function(resolve) {
         FS.syncfs(true, function(error) {
             if (error) {
@@ -445,13 +444,15 @@ void SysReleaseMouse()
     Web.captured = 0;
 }
 
-// The program first looks at its events in the frame cycle, once the
-// scene is loaded or built; before that, the page may only wait for the
-// storage, and a save then would write an empty field over the stored one.
+// The program runs, its start scene loaded or built: the page offers the
+// scene files it kept aside, and stores those just kept.
 EM_JS(void, WebStartedRunning, (void), {
     VorlKept.start();
 });
 
+// The program first looks at its events in the frame cycle, once the
+// scene is loaded or built; before that, the page may only wait for the
+// storage, and a save then would write an empty field over the stored one.
 void SysPollEvents()
 {
     if (!Web.running) {

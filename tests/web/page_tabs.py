@@ -17,6 +17,7 @@ from page_store import STORED_IS_MINE  # noqa: E402
 
 NOTE = "(document.getElementById('tab-note').hidden ? '' : document.getElementById('tab-note').textContent)"
 STATE = "VorlTabs.state"
+TAB = "typeof VorlPage === 'undefined' ? 'no page' : [VorlPage.paints, VorlTabs.state, VorlStore.changes]"
 
 WALLS = {"A": (390, 40, 120), "B": (370, 150, 240), "A2": (350, 40, 120)}
 
@@ -41,12 +42,15 @@ def stored_after_change(tab):
     tab.wait_for("VorlStore.committed + VorlStore.skipped + VorlStore.failed > %d" % before, what="the store")
 
 
-def reload_as(tab, state, what):
+def reload_as(tab, state, what, other):
     """Reloads the tab; it paints, and stores or not as state says."""
     tab.evaluate("VorlPage.paints = 0")
     tab.call("Page.reload")
-    tab.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0 && %s === '%s'" % (STATE, state),
-                 timeout=30, what=what)
+    try:
+        tab.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0 && %s === '%s'" % (STATE, state),
+                     timeout=30, what=what)
+    except AssertionError:
+        raise AssertionError("%s: the tab stands at %s, the other at %s" % (what, tab.evaluate(TAB), other.evaluate(TAB)))
 
 
 def run(build):
@@ -79,7 +83,7 @@ def run(build):
 
         # The first tab, reloaded while the second is open, paints and owns
         # the storage; its scene is its own, without the second tab's stroke.
-        reload_as(browser, "owner", "the reloaded first tab to paint and own the storage")
+        reload_as(browser, "owner", "the reloaded first tab to paint and own the storage", second)
         check(shows(a, "A") and not shows(a, "B"), "the reloaded first tab shows another scene")
         # The second tab, with a stroke of its own, asks rather than storing.
         second.wait_for("%s === 'stale'" % STATE, what="the second tab to see the stored scene change")
@@ -97,7 +101,7 @@ def run(build):
         check(second.evaluate(STORED_IS_MINE, wait=True), "the first tab stored after the take-over")
 
         # What was stored is the second tab's scene: a fresh tab shows it.
-        reload_as(browser, "other", "the first tab to come back beside the owner")
+        reload_as(browser, "other", "the first tab to come back beside the owner", second)
         check(shows(a, "B") and not shows(a, "A2"), "the stored scene is not the one taken over")
         check_no_page_errors(browser)
         check_no_page_errors(second)
