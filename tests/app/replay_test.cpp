@@ -17,8 +17,10 @@
 #include "replay_craft.h"
 #include "app/commands/undo.h"
 #include "app/commands/menu_ids.h"
+#include "app/scenes/session_answers.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
+#include "display/session.h"
 #include "sim/grains.h"
 
 namespace {
@@ -362,6 +364,7 @@ void WriteShortReplay(const char *name)
 // note, and nothing changes.
 TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
 {
+    AnswerSession();
     WriteShortReplay("short.vorlreplay");
     std::vector<uint8_t> bytes = ReadAll("short.vorlreplay");
     WriteAll("cut.vorlreplay", std::vector<uint8_t>(bytes.begin(), bytes.end() - 9));
@@ -385,6 +388,14 @@ TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
         EXPECT_STREQ(SceneFileName, DEFAULT_SCENE_FILE_NAME);
         EXPECT_NE(access(DEFAULT_SCENE_FILE_NAME, F_OK), 0) << "nothing is saved";
         EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+        // What the page tells of the drop: nothing for a replay that plays,
+        // the reason for one that does not.
+        const char *refusal = Session.dropRefusal(c.name);
+        if (c.pending)
+            EXPECT_EQ(refusal, nullptr) << refusal;
+        else
+            EXPECT_NE(std::string(refusal ? refusal : "").find("bytes where the header says"), std::string::npos)
+                << (refusal ? refusal : "null");
     }
 }
 
