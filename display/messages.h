@@ -171,6 +171,11 @@ void PostQuitMessage(int exitCode);
 // ends the program (ExitProgram). Called by the frame cycle.
 void PumpEvents();
 
+// Dispatches every queued message now, and leaves the quit message to the
+// pump. Called by the web backend, which hands the player's last strokes
+// to their handlers before the page is left, outside any pump.
+void DispatchQueuedMessages();
+
 // n >= 0: waits n ms from now; n < 0: until -n ms after the end of the
 // previous WaitMs. Dispatches messages the moment they arrive, and sleeps
 // in the platform's event wait rather than spinning.

@@ -46,23 +46,26 @@ void PostQuitMessage(int exitCode)
     Pump.exitCode = exitCode;
 }
 
-// Dispatches every queued message, including those posted meanwhile. The
-// quit message comes once the ring is empty and ends the program. Messages
-// for a window that is gone are dropped, as the window system would.
-static void DispatchPending()
+// Dispatches every queued message, including those posted meanwhile.
+// Messages for a window that is gone are dropped, as the window system
+// would.
+void DispatchQueuedMessages()
 {
-    for (;;) {
-        if (MessageRing.count == 0) {
-            if (Pump.quitPosted)
-                ExitProgram();
-            return;
-        }
+    while (MessageRing.count > 0) {
         QueuedMessage entry = MessageRing.entries[MessageRing.readPos];
         MessageRing.readPos = (MessageRing.readPos + 1) % MessageRingSize;
         MessageRing.count--;
         if (!WindowState.destroyed)
             WndProc(MainWindow, entry.message, entry.wParam, entry.lParam);
     }
+}
+
+// The quit message comes once the ring is empty and ends the program.
+static void DispatchPending()
+{
+    DispatchQueuedMessages();
+    if (Pump.quitPosted)
+        ExitProgram();
 }
 
 // Shapes drawn while drawing on the window was on are shown by a repaint,

@@ -16,10 +16,13 @@ struct SessionRecord {
     // The current scene file's name without its folders ("Default.vorl"
     // when there is none), to name the download.
     const char *(*sceneBaseName)();
-    // The current scene file's name as set ("" for none), and why the last
-    // load or save failed: whether a dropped file was loaded, and why not.
-    const char *(*sceneFileName)();
-    const char *(*sceneFailureReason)();
+    // Why the dropped file name, just handled, was not opened: a reason,
+    // or null when it was (a scene loaded as the current one, a replay
+    // loaded to play).
+    const char *(*dropRefusal)(const char *name);
+    // The largest file a drop can open, a scene or a replay: the page
+    // reads no more of a file than this and one byte.
+    long largestOpenedFile;
     // Saves the scene without asking anyone and ends the process: the
     // window is gone (the display was lost). why says what happened, for
     // the line on standard error.

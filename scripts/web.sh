@@ -105,6 +105,7 @@ page_tests() {
     }
     place; page_test page_visit "$web" "$native" "$top/tests/fixtures/vorl_sim" &
     place; page_test page_store "$web" &
+    place; page_test page_tabs "$web" &
     place; page_test page_touch "$web" &
     place; page_test page_scale "$web" &
     place; page_test page_keys "$web" &

@@ -3,6 +3,8 @@
 // pictures, the replay), and sharing a session.
 import { page, Kind, post } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
+import { VorlTabs } from './vorl_tabs.js';
+import { VorlOpen } from './vorl_open.js';
 
 // Files a fresh scene reads: dropped, they are stored for "Clear".
 const SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
@@ -12,7 +14,7 @@ const SaveReplayId = 87;
 let dropCount = 0;
 
 page.syncStorage = () => new Promise((resolve) => {
-  if (!page.fs)
+  if (!page.fs || !VorlTabs.owns())
     return resolve();
   page.fs.syncfs(false, (error) => {
     if (error)
@@ -34,7 +36,7 @@ function takeDroppedFiles(files) {
   dropCount++;
   const folder = '/dropped/' + dropCount;
   const reads = Array.from(files, (file) =>
-    file.arrayBuffer().then((bytes) => ({ name: safeName(file.name), bytes: new Uint8Array(bytes) })));
+    VorlOpen.read(file).then((bytes) => ({ name: safeName(file.name), bytes })));
   Promise.all(reads).then((read) => {
     const list = [], kept = [];
     read.forEach((file) => {
@@ -57,7 +59,7 @@ function takeDroppedFiles(files) {
     }
   }, (error) => {
     console.error('vorl: a dropped file could not be read', error);
-    VorlStore.tell('The file could not be read: ' + error.message);
+    VorlStore.tell(error.told || 'The file could not be read: ' + error.message);
   });
 }
 

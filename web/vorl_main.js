@@ -1,9 +1,13 @@
-// The page's glue: makes the page record and the store reachable by the
-// program (window.VorlPage, window.VorlStore, window.Module), and starts
+// The page's glue: makes the page record, the store, the tabs' storage
+// lock, the kept files and the file reader reachable by the program
+// (window.VorlPage, VorlStore, VorlTabs, VorlKept, VorlOpen, Module), and starts
 // the page's parts when the program makes its window. The program
 // (vorl.js) is a classic script that runs after this module.
 import { page, useCanvas } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
+import { VorlTabs } from './vorl_tabs.js';
+import { VorlKept } from './vorl_kept.js';
+import { VorlOpen } from './vorl_open.js';
 import { startField } from './vorl_field.js';
 import { startInput } from './vorl_input.js';
 import { setDialogIcon } from './vorl_dialogs.js';
@@ -17,6 +21,9 @@ window.Module = {
 };
 window.VorlPage = page;
 window.VorlStore = VorlStore;
+window.VorlTabs = VorlTabs;
+window.VorlKept = VorlKept;
+window.VorlOpen = VorlOpen;
 
 // The icon as a picture: for the tab and the About box.
 function makeIcon(memory, pixels, size) {

@@ -115,6 +115,10 @@ page.wait = (ms) => {
         clearTimeout(timer);
       resolve();
     };
+    // A hidden tab draws no frames: its turns wait on a timer, which the
+    // browser slows down, rather than on a frame that never comes.
+    if (ms <= 0 && document.hidden && !page.queue.length)
+      ms = 1;
     if (ms <= 0 && performance.now() - lastFrameAt >= FrameMs) {
       requestAnimationFrame(() => {
         lastFrameAt = performance.now();

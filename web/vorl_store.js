@@ -4,8 +4,11 @@
 // the player has done something, rather than only on its way out. On the
 // way out it also leaves a copy in the local storage, which the browser
 // writes at once: the next visit takes it when the database's store did
-// not complete. The page's program reaches it as window.VorlStore.
+// not complete. Only the tab that owns the storage stores (vorl_tabs.js).
+// The page's program reaches it as window.VorlStore.
 import { page as VorlPage } from './vorl_page.js';
+import { VorlTabs } from './vorl_tabs.js';
+import { VorlKept } from './vorl_kept.js';
 
 export const VorlStore = (function () {
   // A save follows the first change by this much; changes that come
@@ -19,7 +22,11 @@ export const VorlStore = (function () {
     started: 0,     // stores begun
     committed: 0,   // stores whose transaction completed
     failed: 0,      // stores that failed
-    lastFailure: ''
+    lastFailure: '',
+    skipped: 0,     // stores left out, as another tab owns the storage
+    changes: 0,     // the player's changes in this tab
+    lastStartAt: 0, // when the last store began and completed, ms after navigation
+    lastCommitAt: 0
   };
   let timer = null, leaving = false;
   let copyOf = 0;  // the store whose copy was left, when one was
@@ -43,6 +50,7 @@ export const VorlStore = (function () {
 
   // The player changed something: a save within CoalesceMs.
   store.changed = function () {
+    store.changes++;
     if (timer === null)
       timer = setTimeout(due, CoalesceMs);
   };
@@ -70,9 +78,12 @@ export const VorlStore = (function () {
     Module._WebSaveScene();
   };
 
-  // The page is being hidden or left: saved now, with a copy.
+  // The page is being hidden or left: the input the program has not yet
+  // taken goes to it first, then the scene is saved now, with a copy.
   store.saveLeaving = function () {
     leaving = true;
+    if (!VorlPage.closed && typeof Module !== 'undefined' && Module.calledRun && Module._WebTakeWaitingInput)
+      Module._WebTakeWaitingInput();
     store.saveNow();
     leaving = false;
   };
@@ -124,24 +135,37 @@ export const VorlStore = (function () {
     }
   };
 
-  // One file's entry into the open database, in a transaction of its own,
-  // counted done only when the transaction completes.
+  // One file's entry into the open database, in a transaction of its own
+  // with the files kept aside not yet stored, counted done only when the
+  // transaction completes. Nothing from a tab that does not own the
+  // storage.
   store.put = function (db, storeName, path, entry) {
-    const id = ++store.started;
-    if (leaving) {
+    if (!VorlTabs.owns()) {
+      store.skipped++;
+      return;
+    }
+    const id = ++store.started, kept = VorlKept.unstored();
+    store.lastStartAt = performance.now();
+    // No copy while a file kept aside is not yet stored: the next visit
+    // would put the copy over the stored scene it was kept from.
+    if (leaving && !kept.length) {
       leaveCopy(path, entry);
       copyOf = id;
     }
     let transaction;
     try {
       transaction = db.transaction([storeName], 'readwrite');
-      transaction.objectStore(storeName).put(entry, path);
+      const files = transaction.objectStore(storeName);
+      kept.forEach((file) => files.put(file.entry, file.path));
+      files.put(entry, path);
     } catch (error) {
       fail(error);
       return;
     }
     transaction.oncomplete = function () {
       store.committed++;
+      store.lastCommitAt = performance.now();
+      VorlKept.committed(kept);
       // The database now holds this store or a later one than the copy.
       if (id >= copyOf)
         dropCopy();

@@ -1,6 +1,8 @@
-// The scene side of the session: saving when the web page is left, and a
-// copy of the scene for its download button.
+// The scene side of the session: saving when the web page is left, a
+// copy of the scene for its download button, and what became of a drop.
 #include "app/scenes/session_answers.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_format.h"
 #include "app/scenes/program_end.h"
 #include <cstdio>
 #include <cstring>
@@ -34,9 +36,13 @@ static const char *SceneBaseName()
     return base[0] ? base : DEFAULT_SCENE_FILE_NAME;
 }
 
-static const char *CurrentSceneFileName()
+// A replay is opened when it loaded to play, a scene when it became the
+// current one.
+static const char *DropRefusal(const char *name)
 {
-    return SceneFileName;
+    if (LooksLikeReplay(name))
+        return ReplayFailureReason()[0] ? ReplayFailureReason() : nullptr;
+    return strcmp(SceneFileName, name) == 0 ? nullptr : SceneFailureReason();
 }
 
 void AnswerSession()
@@ -44,7 +50,8 @@ void AnswerSession()
     Session.saveScene = SaveSceneNow;
     Session.saveSceneCopy = SaveSceneCopy;
     Session.sceneBaseName = SceneBaseName;
-    Session.sceneFileName = CurrentSceneFileName;
-    Session.sceneFailureReason = SceneFailureReason;
+    Session.dropRefusal = DropRefusal;
+    long replay = ReplayFileMaxBytes, scene = SceneImageMaxSize;
+    Session.largestOpenedFile = replay > scene ? replay : scene;
     Session.endNow = EndWithoutAsking;
 }

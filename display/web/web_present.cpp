@@ -3,8 +3,6 @@
 // them into its canvas at its next turn.
 #include <emscripten.h>
 #include <cstring>
-#include "display/title_note.h"
-#include "paint/note_text.h"
 #include "paint/palette.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -54,11 +52,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebRenderPicture()
         for (int x = 0; x < Shown.width; x++)
             out[x] = Shown.colors[row[x]];
     }
-    // The page scales the picture with its zoom, the note with it.
-    NoteLayoutRecord note;
-    LayOutNote(&note, FieldNoteText(), FieldWidth, FieldHeight, 1);
-    PaintNoteRows(note, Picture, FieldWidth, Shown.width, 0, Shown.height, OpaquePixel(NoteInk),
-                  OpaquePixel(NotePaper));
+    // No note is drawn over the field here: the page shows the notes in
+    // its title and its foot line, where a phone's reader finds them, and
+    // its canvas stays the field's picture.
 }
 
 void SysBlit(int width, int height)

@@ -60,8 +60,9 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
-    int dropPending;  // a dropped scene file was handed on: its outcome is told at the next turn
+    int dropPending;  // a dropped file was handed on: its outcome is told at the next turn
     int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
+    int inTurn;       // the program waits in a turn of its frames, between two dispatches
     double lastTurn;  // when the browser last had a turn, in ms
 } Web;
 
@@ -92,6 +93,8 @@ EM_ASYNC_JS(int, WebOpenStorage, (void), {
             'Use "Download scene" to keep it.');
         return 0;
     }
+    // Whether this tab stores, decided before anything is stored.
+    await VorlTabs.claim();
     await new Promise(function(resolve) {
         FS.syncfs(true, function(error) {
             if (error) {
@@ -99,6 +102,7 @@ EM_ASYNC_JS(int, WebOpenStorage, (void), {
                 VorlStore.tell('The stored scene could not be read from the storage of this browser.');
             }
             VorlStore.takeCopy(FS);
+            VorlKept.read(FS, IDBFS);
             resolve();
         });
     });
@@ -153,6 +157,7 @@ EM_JS(void, WebAcceptDropsJs, (int accept), {
 });
 
 EM_JS(void, WebShowClosed, (void), {
+    VorlTabs.close();
     VorlPage.showClosed();
 });
 
@@ -211,21 +216,19 @@ static void TakeDrop()
     }
 }
 
-// The drop was handled before the program waits again: the scene loaded
-// when its file is now the current one (the program takes the first
-// file of the list).
+// The drop was handled before the program waits again: the page tells
+// whether the first file of the list (the one the program takes) was
+// opened, and why not.
 static void TellDropOutcome()
 {
-    if (!Web.dropPending || !Session.sceneFileName || !Session.sceneFailureReason)
+    if (!Web.dropPending || !Session.dropRefusal)
         return;
     Web.dropPending = 0;
-    const char *end = strchr(DroppedList, '\n');
-    size_t length = end ? (size_t)(end - DroppedList) : strlen(DroppedList);
-    const char *current = Session.sceneFileName();
-    bool loaded = strlen(current) == length && strncmp(current, DroppedList, length) == 0;
+    char *end = strchr(DroppedList, '\n');
     if (end)
-        DroppedList[length] = 0;
-    WebTellDrop(DroppedList, loaded ? 1 : 0, loaded ? "" : Session.sceneFailureReason());
+        *end = 0;
+    const char *refusal = Session.dropRefusal(DroppedList);
+    WebTellDrop(DroppedList, refusal ? 0 : 1, refusal ? refusal : "");
 }
 
 static void HandleEvent(const WebEventRecord &e)
@@ -306,7 +309,9 @@ static void Turn(uint32_t ms)
         WebOfferPictures(FieldGif.open);
         Web.lookForPictures = FieldGif.open;
     }
+    Web.inTurn = 1;
     WebWait(ms);
+    Web.inTurn = 0;
     Web.lastTurn = emscripten_get_now();
 }
 
@@ -322,6 +327,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveScene()
         return 0;
     WebStoreFileNow(saved);
     return 1;
+}
+
+// What may be handed to the program outside its turns: a press, a
+// release, a move, the focus. Their handlers draw and return; a key, a
+// command or a drop may open a box, which cannot run then.
+static bool HandledOnLeaving(int kind)
+{
+    return kind == WebButtonDown || kind == WebButtonUp || kind == WebMove || kind == WebFocus;
+}
+
+EM_JS(int, WebFirstEventKind, (void), {
+    return VorlPage.queue.length ? VorlPage.queue[0][0] : 0;
+});
+
+// The page is being left: the input still waiting in its queue (a stroke
+// released a moment ago, which the program has had no turn to take) goes
+// to the handlers before the page stores the scene. Runs only while the
+// program waits in a turn of its frames, where it takes input anyway;
+// stops at the first input that must wait for the program's own turn, so
+// that the order stays. Returns the inputs handed on.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebTakeWaitingInput()
+{
+    if (!Web.running || Web.closed || !Web.inTurn)
+        return 0;
+    int taken = 0;
+    WebEventRecord e;
+    while (HandledOnLeaving(WebFirstEventKind()) && WebTakeEvent(&e)) {
+        HandleEvent(e);
+        taken++;
+    }
+    DispatchQueuedMessages();
+    return taken;
+}
+
+// The largest file the page reads for a drop or "Open…" (0 before the
+// program has said).
+extern "C" EMSCRIPTEN_KEEPALIVE long WebLargestOpenedFile()
+{
+    return Session.largestOpenedFile;
 }
 
 bool SysOpenDisplay()
@@ -431,12 +475,21 @@ void SysReleaseMouse()
     Web.captured = 0;
 }
 
+// The program runs, its start scene loaded or built: the page offers the
+// scene files it kept aside, and stores those just kept.
+EM_JS(void, WebStartedRunning, (void), {
+    VorlKept.start();
+});
+
 // The program first looks at its events in the frame cycle, once the
 // scene is loaded or built; before that, the page may only wait for the
 // storage, and a save then would write an empty field over the stored one.
 void SysPollEvents()
 {
-    Web.running = 1;
+    if (!Web.running) {
+        Web.running = 1;
+        WebStartedRunning();
+    }
     if (emscripten_get_now() - Web.lastTurn >= TurnEveryMs)
         Turn(0);
     WebEventRecord e;

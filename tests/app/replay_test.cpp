@@ -17,11 +17,13 @@
 #include "replay_craft.h"
 #include "app/commands/undo.h"
 #include "app/commands/menu_ids.h"
+#include "app/scenes/session_answers.h"
 #include "app/start/frame_cycle.h"
 #include "app/input/shortcuts.h"
 #include "display/end_request.h"
 #include "scene/checksum.h"
 #include "scene/scene_script.h"
+#include "display/session.h"
 #include "sim/grains.h"
 
 namespace {
@@ -407,6 +409,7 @@ TEST_F(ReplayTest, AnEndRequestStopsAReplayAndAClearWhereTheyAre)
 // note, and nothing changes.
 TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
 {
+    AnswerSession();
     WriteShortReplay("short.vorlreplay");
     std::vector<uint8_t> bytes = ReadAll("short.vorlreplay");
     WriteAll("cut.vorlreplay", std::vector<uint8_t>(bytes.begin(), bytes.end() - 9));
@@ -430,6 +433,14 @@ TEST_F(ReplayTest, ADroppedReplayIsOpenedWithoutSavingAndACutOneIsRefused)
         EXPECT_STREQ(SceneFileName, DEFAULT_SCENE_FILE_NAME);
         EXPECT_NE(access(DEFAULT_SCENE_FILE_NAME, F_OK), 0) << "nothing is saved";
         EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+        // What the page tells of the drop: nothing for a replay that plays,
+        // the reason for one that does not.
+        const char *refusal = Session.dropRefusal(c.name);
+        if (c.pending)
+            EXPECT_EQ(refusal, nullptr) << refusal;
+        else
+            EXPECT_NE(std::string(refusal ? refusal : "").find("bytes where the header says"), std::string::npos)
+                << (refusal ? refusal : "null");
     }
 }
 

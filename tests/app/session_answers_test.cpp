@@ -44,10 +44,9 @@ TEST_F(SessionTest, SavingNowWritesTheCurrentFileAndNamesIt)
     EXPECT_EQ(Session.saveScene(), nullptr);
 }
 
-// The page tells a dropped file's outcome by these two answers: the
-// current file is the dropped one only when it loaded, and a refusal has
-// its reason.
-TEST_F(SessionTest, ADroppedFileIsCurrentOnlyWhenItLoaded)
+// The page tells a dropped scene file's outcome: opened only when it
+// became the current file, and a refusal has its reason.
+TEST_F(SessionTest, ADroppedSceneIsOpenedOnlyWhenItLoaded)
 {
     SetSceneFileName("Default.vorl");
     ASSERT_NE(Session.saveScene(), nullptr);
@@ -58,12 +57,13 @@ TEST_F(SessionTest, ADroppedFileIsCurrentOnlyWhenItLoaded)
     fclose(junk);
 
     OnDropFiles(MainWindow, WM_DROPFILES, DropStoreFiles("junk.vorl"), 0);
-    EXPECT_STREQ(Session.sceneFileName(), "Default.vorl");
-    EXPECT_STRNE(Session.sceneFailureReason(), "");
+    const char *refusal = Session.dropRefusal("junk.vorl");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_STRNE(refusal, "");
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
 
     OnDropFiles(MainWindow, WM_DROPFILES, DropStoreFiles("good.vorl"), 0);
-    EXPECT_STREQ(Session.sceneFileName(), "good.vorl");
-    EXPECT_STREQ(Session.sceneFailureReason(), "");
+    EXPECT_EQ(Session.dropRefusal("good.vorl"), nullptr);
 }
 
 TEST_F(SessionTest, ACopyLeavesTheCurrentFileAndItsName)

@@ -54,6 +54,7 @@ class Browser:
                 "about:blank"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port = self._debugging_port()
+        self.port = port
         targets = []
         deadline = time.time() + 30
         while time.time() < deadline:
@@ -64,12 +65,27 @@ class Browser:
             time.sleep(0.1)
         if not targets:
             raise RuntimeError("chromium shows no page")
-        self.socket = websocket.create_connection(targets[0]["webSocketDebuggerUrl"], timeout=60,
-                                                  suppress_origin=True)
+        self._connect(targets[0]["webSocketDebuggerUrl"])
+
+    def _connect(self, url):
+        self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
         self.call("Page.enable")
         self.call("Runtime.enable")
+
+    def new_tab(self):
+        """Another page of the same browser (its profile, its storage), on
+        about:blank, driven as this one is."""
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=5) as reply:
+                found = [t for t in json.load(reply) if t.get("id") == target]
+            if found:
+                return Tab(self, target, found[0]["webSocketDebuggerUrl"])
+            time.sleep(0.1)
+        raise RuntimeError("chromium shows no new page")
 
     def _debugging_port(self):
         path = os.path.join(self.profile, "DevToolsActivePort")
@@ -116,6 +132,27 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError("timed out waiting for " + (what or expression))
 
+    def wait_event(self, method, timeout=30):
+        """The next event of this kind (taken from those already come, or
+        read as it comes), for one that blocks the page, such as a box."""
+        deadline = time.time() + timeout
+        while True:
+            for event in self.events:
+                if event.get("method") == method:
+                    self.events.remove(event)
+                    return event.get("params", {})
+            if time.time() > deadline:
+                raise AssertionError("timed out waiting for " + method)
+            self.socket.settimeout(max(0.1, deadline - time.time()))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.socket.settimeout(60)
+            if "method" in message:
+                self.events.append(message)
+
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 
@@ -150,6 +187,22 @@ class Browser:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Tab(Browser):
+    """A page made by Browser.new_tab; closing it closes the page alone."""
+
+    def __init__(self, browser, target, url):  # pylint: disable=super-init-not-called
+        self.browser = browser
+        self.target = target
+        self._connect(url)
+
+    def close(self):
+        try:
+            self.socket.close()
+        except Exception:
+            pass
+        self.browser.call("Target.closeTarget", targetId=self.target)
 
 
 # Keys as the protocol wants them: key, code, Windows key code.

@@ -71,7 +71,10 @@ def press_cell(visit, x, y, fx, fy, finger):
 
 
 def zoom_items(browser):
-    """The Zoom submenu's items, opened by the keyboard: Down 11 times."""
+    """The Zoom submenu's items, opened by the keyboard: Down 11 times. The
+    pointer goes off the field first: a menu opened under it would take
+    the row it rests on as the one to go down from."""
+    browser.mouse("mouseMoved", 0, 0)
     press(browser, "F10")
     browser.wait_for("!!document.querySelector('.vorl-menu')")
     press(browser, "Down", 11)

@@ -207,13 +207,22 @@ def run(build, native_sim, fixtures):
         # it closes it and draws nothing.
         browser.evaluate("document.getElementById('menu-button').click()")
         browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu from its button")
-        px, py = visit.page_point(20, 390)
+        # The menu covers part of the field: the press goes where the
+        # field shows, and never onto an item.
+        for cx, cy in ((20, 390), (300, 390), (300, 20), (20, 20)):
+            px, py = visit.page_point(cx, cy)
+            if browser.evaluate("document.elementFromPoint(%g + 8, %g) === document.querySelector('canvas')"
+                                " && document.elementFromPoint(%g, %g) === document.querySelector('canvas')"
+                                % (px, py, px, py)):
+                break
+        else:
+            check(False, "the menu covers every corner of the field")
         browser.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
         browser.mouse("mouseMoved", px + 8, py, button="left", buttons=1)
         browser.mouse("mouseReleased", px + 8, py, button="left", buttons=0, count=1)
         browser.wait_for("!document.querySelector('.vorl-menu')", what="the menu to close")
         time.sleep(0.3)
-        check(visit.pixel(visit.pixels(), 21, 390) != wall_colour, "the press that closed the menu drew")
+        check(visit.pixel(visit.pixels(), cx + 1, cy) != wall_colour, "the press that closed the menu drew")
 
         # A dropped scene file replaces the scene; the page then shows
         # exactly what the native tool pictures of it. The file holds
