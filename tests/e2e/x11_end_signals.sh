@@ -18,7 +18,7 @@ start_xvfb "$work" || fail "no X server"
 # signal, speed item (0 "Stop", 2 "Normal"), and what is open or running
 # when the signal comes.
 for case in "TERM 2 recording" "INT 0 no" "HUP 0 no" "INT 0 twice" "TERM 2 about" "HUP 0 about" \
-    "TERM 2 menu" "INT 2 submenu"; do
+    "TERM 2 menu" "INT 2 submenu" "TERM 2 chooser"; do
     set -- $case
     echo "-- SIG$1 at speed $2 ($3)"
     rm -f "$run/Default.vorl" "$run"/vorl-*.gif

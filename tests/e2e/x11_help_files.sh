@@ -11,12 +11,6 @@ sim="$bin/vorl-sim"
 . "$tests/e2e/lib/vorl_app.sh"
 command -v compare >/dev/null || { echo "missing compare"; exit 1; }
 start_xvfb "$work" || fail "no X server"
-# FLTK's own chooser, which answers typing without a window manager to
-# give it the focus; GTK's, where it is installed, is FLTK's first choice.
-export HOME="$work/home"
-mkdir -p "$HOME/.fltk/fltk.org"
-printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[./options]\nFNFCUsesGTK:0\n' \
-    >"$HOME/.fltk/fltk.org/fltk.prefs"
 
 # Presses the Cancel button, at the bottom right, of chooser $1 titled $2.
 cancel_chooser() {

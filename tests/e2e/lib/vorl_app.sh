@@ -178,10 +178,15 @@ close_and_answer() {
 }
 
 # open_now WHAT: opens what an ending must cope with: "menu" (the menu),
-# "submenu" (the Pen submenu), "about" (the About box) or "recording" (a
-# GIF recording); anything else opens nothing.
+# "submenu" (the Pen submenu), "about" (the About box), "chooser" (Open…'s
+# file chooser) or "recording" (a GIF recording); anything else opens
+# nothing.
 open_now() {
     case $1 in
+    chooser)
+        xdotool key ctrl+o
+        wait_windows 3
+        ;;
     menu | submenu | about)
         xdotool key F10
         wait_windows 3
