@@ -213,6 +213,14 @@ protected:
         CaptureTest::TearDown();
     }
 
+    // The journal's replay of the session so far, as its file would hold it.
+    static std::vector<uint8_t> JournalBytes()
+    {
+        std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        return bytes;
+    }
+
     // A session at random through RunFrames in a child process, ended by
     // F9 and the close, which saves "Default.vorl".
     static void RunSession(uint32_t seed, int turns, uint32_t startEveryMs, bool gifAtEnd)
@@ -720,8 +728,7 @@ TEST_F(ReplayTest, PointsFarOutsideAreHeldWithinReach)
     SendWindowMessage(WM_LBUTTONUP, 0, 0);
     RunSimulationFrame(true);
     CountJournalFrame();
-    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
-    bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+    std::vector<uint8_t> bytes = JournalBytes();
     ReplayFileRecord info;
     EXPECT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
     EXPECT_EQ(WriteJournalReplayBytes(bytes.data(), 10), 0u) << "a replay that does not fit is not written";
@@ -767,8 +774,7 @@ TEST_F(ReplayTest, AReplayKeepsOnlyTheUndoStepsItReaches)
         RunSimulationFrame(true);
         CountJournalFrame();
         const std::vector<uint8_t> recorded = Scene();
-        std::vector<uint8_t> bytes(ReplayFileMaxBytes);
-        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        const std::vector<uint8_t> bytes = JournalBytes();
         ResetReplayJournal();
         ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
         EXPECT_EQ(ReplayCheck.head.undoKept, (uint32_t)c.undoKept);
@@ -804,14 +810,13 @@ TEST_F(ReplayTest, AReplayWaitsForTheAnswerWhenTheSceneCannotBeSaved)
 TEST_F(ReplayTest, TheJournalKeepsWithinTheFramesAReplayMayHold)
 {
     StartReplayJournal(0);
-    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
+    std::vector<uint8_t> bytes;
     for (uint32_t frame = 1; frame <= 3 * (uint32_t)ReplayFramesMax; frame++) {
         CountJournalFrame();
         if (frame % (ReplayFramesMax / 4) != ReplayFramesMax / 4 - 1)
             continue;
         SCOPED_TRACE(frame);
-        bytes.resize(ReplayFileMaxBytes);
-        bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+        bytes = JournalBytes();
         ReplayFileRecord info;
         ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
         EXPECT_EQ(info.endFrame, frame);
@@ -830,8 +835,7 @@ TEST_F(ReplayTest, AStartInTheMiddleOfADragOutsideGoesOnFromItsPoint)
     RunSimulationFrame(true);
     CountJournalFrame();
     const std::vector<uint8_t> recorded = Scene();
-    std::vector<uint8_t> bytes(ReplayFileMaxBytes);
-    bytes.resize(WriteJournalReplayBytes(bytes.data(), bytes.size()));
+    const std::vector<uint8_t> bytes = JournalBytes();
     ResetReplayJournal();
     ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
     memcpy(ReplayBytes, bytes.data(), bytes.size());
