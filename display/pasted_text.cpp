@@ -12,7 +12,7 @@ static struct {
     char text[PastedTextMaxSize];
 } Pasted;
 
-uint32_t PastedTextStore(const char *text, size_t length)
+uint32_t PastedTextMakeRoom(size_t length, char **room)
 {
     Pasted.lastHandle++;
     if (Pasted.lastHandle == 0)
@@ -20,9 +20,17 @@ uint32_t PastedTextStore(const char *text, size_t length)
     Pasted.handle = Pasted.lastHandle;
     Pasted.length = length;
     Pasted.tooLong = length > sizeof Pasted.text;
-    if (!Pasted.tooLong && length > 0)
-        memcpy(Pasted.text, text, length);
+    *room = Pasted.tooLong ? nullptr : Pasted.text;
     return Pasted.handle;
+}
+
+uint32_t PastedTextStore(const char *text, size_t length)
+{
+    char *room = nullptr;
+    uint32_t handle = PastedTextMakeRoom(length, &room);
+    if (room && length > 0)
+        memcpy(room, text, length);
+    return handle;
 }
 
 const char *PastedText(uint32_t handle, size_t *length)

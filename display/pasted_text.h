@@ -9,10 +9,19 @@
 // Room for the link of a long session; longer texts are refused by name.
 enum { PastedTextMaxSize = 1 << 20 };
 
+// Where a WM_PASTE's text came from, in its lParam: the clipboard, or the
+// address the page was opened at (or moved to), whose fragment is a link.
+enum { PastedFromClipboard = 0, PastedFromPageAddress = 1 };
+
 // Keeps text (length bytes) in place of the text before; returns its
 // handle, nonzero. A text longer than PastedTextMaxSize keeps only its
 // length.
 uint32_t PastedTextStore(const char *text, size_t length);
+
+// The same for a text the backend writes in place (the page copies its
+// text straight into the program's memory): *room is where its length
+// bytes go, or nullptr for a text too long to keep.
+uint32_t PastedTextMakeRoom(size_t length, char **room);
 
 // The text of handle and its length; nullptr for a handle not current
 // (0, finished, replaced) or a text too long to keep, whose *length still

@@ -86,15 +86,24 @@ void SysOfferFile(const char *name);
 
 // Puts text (length bytes, no zero needed) on the clipboard, for every
 // program's paste: on X11 both the clipboard and the primary selection.
-// The headless backend keeps it in Headless.clipboard. False where there
-// is no clipboard to put it on: the page, which shares links through its
-// own "Share". Called by "Copy replay link".
+// The headless backend keeps it in Headless.clipboard. The page shows it
+// in a box of its own to copy from as well, as a browser may refuse its
+// clipboard. False where it could not be handed on. Called by "Copy
+// replay link".
 bool SysCopyText(const char *text, size_t length);
+
+// The address the program was opened at, to stand before a link's
+// fragment: the page's own (http or https, without its fragment), or
+// null where there is none (the window, headless).
+const char *SysPageAddress();
 
 // Asks for the clipboard's text. It comes later (or at once) as WM_PASTE
 // with the handle of the text kept by PastedTextStore (display/
-// pasted_text.h) in wParam. The headless backend posts its
-// Headless.clipboard; the page asks nothing. Called by the paste key.
+// pasted_text.h) in wParam and PastedFromClipboard in lParam. The
+// headless backend posts its Headless.clipboard; the page asks nothing,
+// but posts the fragment of an address it is opened at or moved to that
+// holds a replay link, with PastedFromPageAddress. Called by the paste
+// key.
 void SysRequestPaste();
 
 // Tells the backend that a replay is opened or plays (playing 1) or no

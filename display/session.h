@@ -20,6 +20,9 @@ struct SessionRecord {
     // or null when it was (a scene loaded as the current one, a replay
     // loaded to play).
     const char *(*dropRefusal)(const char *name);
+    // Why the pasted text just handled (WM_PASTE) was not played as a
+    // replay link: a reason, or null when it loaded to play.
+    const char *(*pasteRefusal)();
     // The largest file a drop can open, a scene or a replay: the page
     // reads no more of a file than this and one byte.
     long largestOpenedFile;

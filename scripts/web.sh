@@ -113,6 +113,7 @@ page_tests() {
     place; page_test page_open "$web" "$native" &
     place; page_test page_offline "$web" &
     place; page_test page_pictures "$web" "$native" &
+    place; page_test page_share "$web" "$native" &
     wait
     page_test page_speed "$web"
     local name

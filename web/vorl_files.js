@@ -1,6 +1,6 @@
 // Files in and out of the page: dropped or opened files handed to the
-// program, what became of them, the downloads it offers (the scene, the
-// pictures, the replay), and sharing a session.
+// program, what became of them, and the downloads it offers (the scene,
+// the pictures, the replay).
 import { page, Kind, post } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 import { VorlTabs } from './vorl_tabs.js';
@@ -8,8 +8,6 @@ import { VorlOpen } from './vorl_open.js';
 
 // Files a fresh scene reads: dropped, they are stored for "Clear".
 const SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
-// The program's "Save replay" command, as its menu numbers it.
-const SaveReplayId = 87;
 
 let dropCount = 0;
 
@@ -99,15 +97,6 @@ page.offerDownload = (path, name) => {
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 };
-
-// Sharing the session so far: by a link once the page can make one
-// (window.VorlShare), until then as the replay file.
-export function share() {
-  if (window.VorlShare && window.VorlShare.make)
-    window.VorlShare.make();
-  else
-    post(Kind.Command, SaveReplayId);
-}
 
 function onDrop(event) {
   event.preventDefault();

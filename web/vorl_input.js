@@ -33,8 +33,10 @@ function onKeyDown(event) {
   if (page.menuOpen || page.dialogOpen) {
     if (event.altKey)
       return;
-    (page.menuOpen || page.dialogOpen)(event);
-    event.preventDefault();
+    // A box with a field of its own (the share box) leaves the keys the
+    // field takes to the browser.
+    if ((page.menuOpen || page.dialogOpen)(event) !== true)
+      event.preventDefault();
     return;
   }
   // A control reached with Tab takes its own Enter and Space.

@@ -1,6 +1,7 @@
 // The page's glue: makes the page record, the store, the tabs' storage
-// lock, the kept files and the file reader reachable by the program
-// (window.VorlPage, VorlStore, VorlTabs, VorlKept, VorlOpen, Module), and starts
+// lock, the kept files, the file reader and the share box reachable by the
+// program (window.VorlPage, VorlStore, VorlTabs, VorlKept, VorlOpen,
+// VorlShare, Module), and starts
 // the page's parts when the program makes its window. The program
 // (vorl.js) is a classic script that runs after this module.
 import { page, useCanvas } from './vorl_page.js';
@@ -13,6 +14,7 @@ import { startInput } from './vorl_input.js';
 import { setDialogIcon } from './vorl_dialogs.js';
 import { startFiles } from './vorl_files.js';
 import { startStrip } from './vorl_strip.js';
+import { VorlShare, startShare } from './vorl_share.js';
 import './vorl_menu.js';
 
 window.Module = {
@@ -24,6 +26,7 @@ window.VorlStore = VorlStore;
 window.VorlTabs = VorlTabs;
 window.VorlKept = VorlKept;
 window.VorlOpen = VorlOpen;
+window.VorlShare = VorlShare;
 
 // The icon as a picture: for the tab and the About box.
 function makeIcon(memory, pixels, size) {
@@ -58,6 +61,7 @@ page.start = (title, memory, iconPixels, iconSize, fs) => {
   startInput();
   startFiles();
   startStrip();
+  startShare();
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')
       VorlStore.saveLeaving();

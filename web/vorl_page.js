@@ -7,7 +7,7 @@ import { VorlStore } from './vorl_store.js';
 // Event kinds, as display/web/web_window.cpp numbers them.
 export const Kind = {
   ButtonDown: 1, ButtonUp: 2, Move: 3, MenuKey: 4, MenuMouse: 5, Key: 6, Char: 7, Focus: 8, Drop: 9,
-  Download: 10, Command: 11
+  Download: 10, Command: 11, Link: 12
 };
 export const HeldShift = 0x100, HeldControl = 0x200;
 // The modifiers held at a key press, above its virtual key, as the
@@ -17,6 +17,7 @@ export const KeyShift = 0x10000, KeyControl = 0x20000;
 export const page = {
   queue: [],
   dropLists: [],
+  links: [],            // replay links for the program, each its text's bytes
   acceptDrops: false,
   pictureChanged: false,
   presents: 0,          // pictures the program presented
@@ -37,7 +38,7 @@ let wake = null, canvas = null, context = null, image = null;
 
 // What the player did that changes the scene or its settings: the
 // storage takes the scene soon after.
-const Changing = [Kind.ButtonUp, Kind.Key, Kind.Char, Kind.Drop, Kind.Command];
+const Changing = [Kind.ButtonUp, Kind.Key, Kind.Char, Kind.Drop, Kind.Command, Kind.Link];
 
 export function post(kind, a, b, c, held) {
   page.queue.push([kind, a | 0, b | 0, c | 0, held | 0]);

@@ -5,7 +5,7 @@
 // for watching a replay while one plays.
 import { page, Kind, post, onMarks, marked, busy } from './vorl_page.js';
 import { onStroke, menuAt } from './vorl_input.js';
-import { share } from './vorl_files.js';
+import { share } from './vorl_share.js';
 
 // Command ids, as the program's menu numbers them.
 const PauseId = 80, UndoId = 82, RedoId = 83, PenBaseId = 20, SpeedBaseId = 40;

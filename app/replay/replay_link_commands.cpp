@@ -29,10 +29,16 @@ static void CopyReplayLink()
         return;
     }
     char note[TitleTextSize];
+    // The variable names the address where it is set; the page has its own.
     const char *address = getenv(PageAddressVariable);
+    const char *addressName = PageAddressVariable;
+    if (!address || !address[0]) {
+        address = SysPageAddress();
+        addressName = "the page's address";
+    }
     char reason[TitleTextSize / 2];  // the address's fault, in a few words
     if (address && address[0] && !CheckPageAddress(address, reason, sizeof reason)) {
-        snprintf(note, sizeof note, "replay link not copied: %s: %s", PageAddressVariable, reason);
+        snprintf(note, sizeof note, "replay link not copied: %s: %s", addressName, reason);
         ShowTitleNote(note);
         return;
     }
@@ -69,32 +75,43 @@ bool RunReplayLinkCommand(int32_t command)
     return true;
 }
 
+// Why the last link handed to OpenReplayLinkInWindow was not played;
+// empty when it was. Rewritten by each; lives to exit.
+static char LinkRefusal[ReplayLinkReasonSize];
+
+const char *ReplayLinkRefusal()
+{
+    return LinkRefusal[0] ? LinkRefusal : nullptr;
+}
+
 // Loads the link to play at the next frame, as OpenReplayInWindow does a
 // file; a refusal is noted and changes nothing.
 static void OpenReplayLinkInWindow(const char *text, size_t length, const char *source)
 {
     // The bytes of a replay still playing are about to be replaced.
     EndReplayWith("replay ended");
-    char note[TitleTextSize];
+    LinkRefusal[0] = 0;
     if (!text && length > 0) {
-        snprintf(note, sizeof note, "replay not played: %s longer than %d characters", source, PastedTextMaxSize);
+        snprintf(LinkRefusal, sizeof LinkRefusal, "%s longer than %d characters", source, PastedTextMaxSize);
     } else if (length == 0) {
-        snprintf(note, sizeof note, "replay not played: %s holds no text", source);
+        snprintf(LinkRefusal, sizeof LinkRefusal, "%s holds no text", source);
     } else if (LoadReplayLink(text, length)) {
         WatchReplayInWindow(LinkReplayName, false);
         return;
     } else {
-        snprintf(note, sizeof note, "replay not played: %s", ReplayLinkFailureReason());
+        snprintf(LinkRefusal, sizeof LinkRefusal, "%s", ReplayLinkFailureReason());
     }
+    char note[TitleTextSize];
+    snprintf(note, sizeof note, "replay not played: %s", LinkRefusal);
     fprintf(stderr, "vorl: %s\n", note);
     ShowTitleNote(note);
 }
 
-int32_t OnPaste(WindowHandle, uint32_t, uint32_t wParam, int32_t)
+int32_t OnPaste(WindowHandle, uint32_t, uint32_t wParam, int32_t lParam)
 {
     size_t length = 0;
     const char *text = PastedText(wParam, &length);
-    OpenReplayLinkInWindow(text, length, "the clipboard");
+    OpenReplayLinkInWindow(text, length, lParam == PastedFromPageAddress ? "the link" : "the clipboard");
     PastedTextFinish(wParam);
     return 0;
 }

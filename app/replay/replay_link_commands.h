@@ -15,9 +15,13 @@ enum {
 // other command.
 bool RunReplayLinkCommand(int32_t command);
 
-// WM_PASTE: the clipboard's text, played when it is a replay link; a
-// title note says why not.
+// WM_PASTE: the clipboard's text (or the page's address), played when it
+// is a replay link; a title note says why not.
 int32_t OnPaste(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
+
+// Why the last link pasted or dropped was not played, or null when it
+// loaded to play (and before any).
+const char *ReplayLinkRefusal();
 
 // Called by OnDropFiles first: when the drop came as text with a link's
 // mark and names no file here, plays that link (or notes why not),

@@ -3,6 +3,7 @@
 #include "app/scenes/session_answers.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_format.h"
+#include "app/replay/replay_link_commands.h"
 #include "app/scenes/program_end.h"
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,7 @@ void AnswerSession()
     Session.saveSceneCopy = SaveSceneCopy;
     Session.sceneBaseName = SceneBaseName;
     Session.dropRefusal = DropRefusal;
+    Session.pasteRefusal = ReplayLinkRefusal;
     long replay = ReplayFileMaxBytes, scene = SceneImageMaxSize;
     Session.largestOpenedFile = replay > scene ? replay : scene;
     Session.endNow = EndWithoutAsking;

@@ -346,7 +346,7 @@ int PasteTargetWidget::handle(int event)
     if (event != FL_PASTE)
         return 0;
     // FLTK frees the text on the next transfer: kept at once.
-    PostWindowMessage(WM_PASTE, PastedTextStore(Fl::event_text(), (size_t)Fl::event_length()), 0);
+    PostWindowMessage(WM_PASTE, PastedTextStore(Fl::event_text(), (size_t)Fl::event_length()), PastedFromClipboard);
     return 1;
 }
 
@@ -510,6 +510,13 @@ bool SysCopyText(const char *text, size_t length)
     Fl::copy(text, (int)length, 0);
     Fl::copy(text, (int)length, 1);
     return true;
+}
+
+// A window has no address: a link is written from VORL_PAGE_URL, or as
+// its fragment alone.
+const char *SysPageAddress()
+{
+    return nullptr;
 }
 
 void SysRequestPaste()

@@ -158,12 +158,17 @@ bool SysCopyText(const char *text, size_t length)
     return true;
 }
 
+const char *SysPageAddress()
+{
+    return Headless.pageAddress[0] ? Headless.pageAddress : nullptr;
+}
+
 void SysRequestPaste()
 {
     size_t length = Headless.clipboardLength;
     PostWindowMessage(WM_PASTE,
                       PastedTextStore(Headless.clipboard, length < sizeof Headless.clipboard ? length : sizeof Headless.clipboard),
-                      0);
+                      PastedFromClipboard);
 }
 
 void SysReplayPlaying(int playing)

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include "display/window.h"
 
-enum { HeadlessTimedMessages = 64, HeadlessWorkWidth = 1024, HeadlessWorkHeight = 768, HeadlessClipboardSize = 65536 };
+enum { HeadlessTimedMessages = 64, HeadlessWorkWidth = 1024, HeadlessWorkHeight = 768, HeadlessClipboardSize = 65536,
+      HeadlessPageAddressSize = 2048 };
 
 struct HeadlessTimedRecord {
     uint32_t tick;  // delivered once the clock reaches this
@@ -65,6 +66,7 @@ struct HeadlessRecord {
     int copyCount;           // SysCopyText calls
     size_t clipboardLength;  // the text's whole length; what fits is kept
     char clipboard[HeadlessClipboardSize];  // what SysCopyText copied, or a paste test's text
+    char pageAddress[HeadlessPageAddressSize];  // what SysPageAddress gives, as a page's would: "" for none
 };
 // Wiped by HeadlessReset (tests, vorl-sim; SysOpenDisplay does it when
 // nobody has); lives to exit.

@@ -10,7 +10,9 @@
 #include "app/replay/replay_link.h"
 #include "app/replay/replay_link_commands.h"
 #include "app/replay/replay_player.h"
+#include "app/scenes/session_answers.h"
 #include "display/pasted_text.h"
+#include "display/session.h"
 
 namespace {
 
@@ -149,8 +151,9 @@ TEST_F(ReplayLinkTest, JunkCutLinksAndBombsAreRefusedAndTheSceneStays)
 }
 
 // "Copy replay link" puts the session's link on the clipboard, after the
-// address in VORL_PAGE_URL when it is set and good; the paste key plays
-// what it holds, and a refused paste leaves everything as it was.
+// address in VORL_PAGE_URL when it is set and good, else the page's own;
+// the paste key plays what it holds, and a refused paste leaves
+// everything as it was.
 TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
 {
     StartReplayJournal(0);
@@ -158,18 +161,26 @@ TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
     Stroke(WM_LBUTTONDOWN, 40, 90, 200);
     RunSimulationFrame(true);
     CountJournalFrame();
+    const std::string longPage = "https://example.org/" + std::string(PageAddressMaxSize, 'a');
     const struct {
         const char *address;  // nullptr: unset
+        const char *page;     // the page's own address
         const char *begins;   // nullptr: nothing copied
         const char *title;
     } copies[] = {
-        {nullptr, "#r=", "Vorl - replay link copied ("},
-        {"", "#r=", "Vorl - replay link copied ("},
-        {"https://example.org/vorl/", "https://example.org/vorl/#r=", "Vorl - replay link copied ("},
-        {"https://example.org/#top", nullptr, "Vorl - replay link not copied: VORL_PAGE_URL: it has a fragment"},
+        {nullptr, "", "#r=", "Vorl - replay link copied ("},
+        {"", "", "#r=", "Vorl - replay link copied ("},
+        {"https://example.org/vorl/", "", "https://example.org/vorl/#r=", "Vorl - replay link copied ("},
+        {"https://example.org/#top", "", nullptr, "Vorl - replay link not copied: VORL_PAGE_URL: it has a fragment"},
+        {nullptr, "http://127.0.0.1:8000/index.html", "http://127.0.0.1:8000/index.html#r=", "Vorl - replay link copied ("},
+        {"", "http://127.0.0.1:8000/", "http://127.0.0.1:8000/#r=", "Vorl - replay link copied ("},
+        {"https://example.org/vorl/", "http://127.0.0.1:8000/", "https://example.org/vorl/#r=",
+         "Vorl - replay link copied ("},
+        {nullptr, longPage.c_str(), nullptr, "Vorl - replay link not copied: the page's address: longer than"},
     };
     for (const auto &c : copies) {
-        SCOPED_TRACE(c.address ? c.address : "unset");
+        SCOPED_TRACE(std::string(c.address ? c.address : "unset") + " on " + std::string(c.page).substr(0, 40));
+        snprintf(Headless.pageAddress, sizeof Headless.pageAddress, "%s", c.page);
         if (c.address)
             setenv("VORL_PAGE_URL", c.address, 1);
         else
@@ -185,6 +196,8 @@ TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
         }
     }
     unsetenv("VORL_PAGE_URL");
+    Headless.pageAddress[0] = 0;
+    Command(CmdCopyReplayLink);
     const std::string link(Headless.clipboard, Headless.clipboardLength);
     ResetReplayPlayer();
     const struct {
@@ -209,6 +222,53 @@ TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
         EXPECT_EQ(ReplayPlayer.pending, c.pending);
         EXPECT_EQ(Scene(), before);
         EXPECT_EQ(std::string(Headless.title).rfind(c.title, 0), 0u) << Headless.title;
+    }
+}
+
+// A link in the page's address comes as a paste from it: the page is told
+// why one was not played, naming the link rather than the clipboard, and
+// a later link that plays clears the reason.
+TEST_F(ReplayLinkTest, PageLinksTellWhyTheyWereNotPlayed)
+{
+    AnswerSession();
+    const std::string link = Link(StrokeReplay(), "http://127.0.0.1:8000/");
+    const struct {
+        const char *what;
+        std::string text;
+        size_t length;       // more than the text: a text too long to keep
+        const char *reason;  // nullptr: played
+    } cases[] = {
+        {"junk", "#r=no link at all", 0, "character 3"},
+        {"empty", "", 0, "the link holds no text"},
+        {"too long", "", PastedTextMaxSize + 1, "the link longer than"},
+        {"cut", link.substr(0, link.size() - 7), 0, "cut"},
+        {"no mark", "http://127.0.0.1:8000/#s=AAAA", 0, "does not begin with"},
+        {"the link", link, 0, nullptr},
+        {"junk after a link that played", "#r=%%%", 0, "not base64url"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetReplayPlayer();
+        std::vector<uint8_t> before = Scene();
+        char *room = nullptr;
+        size_t length = c.length ? c.length : c.text.size();
+        uint32_t text = PastedTextMakeRoom(length, &room);
+        ASSERT_EQ(room == nullptr, length > PastedTextMaxSize);
+        if (room)
+            memcpy(room, c.text.data(), c.text.size());
+        SendWindowMessage(WM_PASTE, text, PastedFromPageAddress);
+        const char *refusal = Session.pasteRefusal();
+        if (c.reason) {
+            ASSERT_NE(refusal, nullptr);
+            EXPECT_NE(std::string(refusal).find(c.reason), std::string::npos) << refusal;
+            EXPECT_EQ(ReplayPlayer.pending, 0);
+        } else {
+            EXPECT_EQ(refusal, nullptr) << refusal;
+            EXPECT_EQ(ReplayPlayer.pending, 1);
+        }
+        EXPECT_EQ(Scene(), before);
+        size_t left = 1;
+        EXPECT_EQ(PastedText(text, &left), nullptr) << "the text is let go";
     }
 }
 

@@ -1,0 +1,154 @@
+// Sharing the session as a replay link, and playing one the page is
+// opened with. The program makes the link ("Copy replay link": the
+// session's replay, compressed and written as the link's code) and reads
+// it, all or nothing, as the window does a pasted one; the page adds its
+// own address, shows the link in a box to copy from, copies it when the
+// browser lets it, and hands the program the fragment of its address.
+import { page, Kind, post, flush } from './vorl_page.js';
+import { VorlStore } from './vorl_store.js';
+
+// The program's commands, as its menu numbers them.
+const CopyReplayLinkId = 92, SaveReplayId = 87;
+// Some chat programs cut links longer than this.
+const LinkLongForChats = 8000;
+const LinkMark = '#r=';
+
+export const VorlShare = {
+  shown: 0,    // links shown in the share box
+  copied: 0,   // of them, copied to the clipboard
+  opened: 0    // links handed to the program
+};
+
+const $ = (id) => document.getElementById(id);
+
+// The address a link begins with: the page's own, without a fragment.
+// Only an http or https page has one a browser elsewhere can open; from
+// elsewhere the link is its fragment alone.
+page.address = () => (/^https?:$/.test(location.protocol) ? location.href.split('#')[0] : '');
+
+// "Share": the program's own command, which ends in the box below.
+export function share() {
+  post(Kind.Command, CopyReplayLinkId);
+}
+
+// ---- the share box
+
+let returnFocus = null;
+
+function closeBox() {
+  const backdrop = $('share-backdrop');
+  if (backdrop)
+    backdrop.remove();
+  page.dialogOpen = null;
+  if (returnFocus && returnFocus.focus && document.contains(returnFocus))
+    returnFocus.focus({ preventScroll: true });
+  returnFocus = null;
+}
+
+function copyLink(link, field, said) {
+  const refused = () => {
+    field.focus();
+    field.select();
+    said.textContent = 'The browser did not let the page copy the link: it is selected above, to copy it yourself.';
+  };
+  if (!navigator.clipboard || !navigator.clipboard.writeText)
+    return refused();
+  navigator.clipboard.writeText(link).then(() => {
+    VorlShare.copied++;
+    said.textContent = 'Copied to the clipboard.';
+  }, refused);
+}
+
+function makeBox(link) {
+  const backdrop = document.createElement('div');
+  backdrop.id = 'share-backdrop';
+  backdrop.innerHTML = '<div class="vorl-dialog share" role="dialog" aria-modal="true" aria-labelledby="share-title">' +
+    '<div class="title"><span id="share-title">Share this session</span>' +
+    '<button type="button" aria-label="Close">\u2715</button></div>' +
+    '<div class="share-body"><p>Whoever opens this link watches the session so far, then plays on from there.</p>' +
+    '<input id="share-link" type="text" readonly spellcheck="false" aria-label="The replay link">' +
+    '<p id="share-said" role="status"></p><p id="share-long" hidden></p>' +
+    '<div class="buttons"><button id="share-file" type="button" hidden>Download the replay file</button>' +
+    '<button id="share-copy" type="button">Copy</button><button id="share-close" type="button">Close</button>' +
+    '</div></div></div>';
+  backdrop.querySelector('#share-link').value = link;
+  if (link.length > LinkLongForChats) {
+    const long = backdrop.querySelector('#share-long');
+    long.hidden = false;
+    long.textContent = 'This link is ' + link.length + ' characters long, and some chat programs cut links ' +
+      'longer than ' + LinkLongForChats + '. The replay file can be shared instead: the page opens it too.';
+    backdrop.querySelector('#share-file').hidden = false;
+  }
+  return backdrop;
+}
+
+// Called by the program's web backend with the link it made.
+page.shareLink = (text) => {
+  const link = text;
+  closeBox();
+  flush();
+  returnFocus = document.activeElement;
+  const backdrop = makeBox(link);
+  document.body.appendChild(backdrop);
+  VorlShare.shown++;
+  const field = $('share-link'), said = $('share-said');
+  field.addEventListener('focus', () => field.select());
+  backdrop.querySelector('.title button').addEventListener('click', closeBox);
+  $('share-close').addEventListener('click', closeBox);
+  $('share-copy').addEventListener('click', () => copyLink(link, field, said));
+  $('share-file').addEventListener('click', () => {
+    closeBox();
+    post(Kind.Command, SaveReplayId);
+  });
+  const focusable = Array.from(backdrop.querySelectorAll('input, button')).filter((e) => !e.hidden);
+  $('share-close').focus();
+  // Escape closes, Tab goes round the box, Enter and Space press the
+  // focused button; the field keeps its own keys (select, copy).
+  page.dialogOpen = (event) => {
+    const at = focusable.indexOf(document.activeElement);
+    if (event.key === 'Escape') {
+      closeBox();
+    } else if (event.key === 'Tab') {
+      const next = at < 0 ? 0 : (at + (event.shiftKey ? -1 : 1) + focusable.length) % focusable.length;
+      focusable[next].focus();
+    } else if ((event.key === 'Enter' || event.key === ' ') && at >= 0 && focusable[at].tagName === 'BUTTON') {
+      focusable[at].click();
+    } else {
+      return document.activeElement === field;
+    }
+    return false;
+  };
+  copyLink(link, field, said);
+};
+
+// ---- opening a link
+
+// The fragment of the page's address, when it holds a link, goes to the
+// program and leaves the address at once, so that a reload does not play
+// the link again over what the player did since.
+function openFromAddress() {
+  const hash = location.hash;
+  if (!hash.startsWith(LinkMark))
+    return;
+  history.replaceState(history.state, '', location.href.split('#')[0]);
+  VorlShare.opened++;
+  page.links.push(new TextEncoder().encode(hash));
+  post(Kind.Link);
+}
+
+// What became of the link (played 1, refused 0 with its reason, or -1:
+// not taken, as a menu or a box was open).
+page.tellLink = (loaded, reason) => {
+  if (loaded > 0)
+    VorlStore.tell('');
+  else if (loaded === 0)
+    VorlStore.tell('The replay link was not opened' + (reason ? ' (' + reason + ')' : '') +
+      ': the scene is as it was.');
+  else
+    VorlStore.tell('The replay link cannot be opened now: close the menu or the box first, then open it again.');
+};
+
+export function startShare() {
+  window.addEventListener('hashchange', openFromAddress);
+  openFromAddress();
+}
