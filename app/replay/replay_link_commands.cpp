@@ -1,6 +1,7 @@
 // Copying the session's link, and playing a pasted or dropped one as a
 // dropped replay file plays.
 #include "app/replay/replay_link_commands.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -48,12 +49,17 @@ static void CopyReplayLink()
     bool made = replay && WriteJournalReplay(replay);
     made = replay && fclose(replay) == 0 && made;
     FILE *text = made ? open_memstream(&link, &linkLength) : nullptr;
+    errno = 0;
     made = text && WriteReplayLink((const uint8_t *)bytes, length, address, text);
+    // A build without zlib writes no links: the note says so, not memory.
+    bool noZlib = !made && errno == ENOSYS;
     made = text && fclose(text) == 0 && made;
     bool copied = made && SysCopyText(link, linkLength);
     free(bytes);
     free(link);
-    if (!made)
+    if (noZlib)
+        snprintf(note, sizeof note, "replay link not copied: this build makes no links: it has no zlib");
+    else if (!made)
         snprintf(note, sizeof note, "replay link not copied: out of memory");
     else if (!copied)
         snprintf(note, sizeof note, "replay link not copied: no clipboard here");

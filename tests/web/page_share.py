@@ -151,6 +151,23 @@ def refused(visit, link):
         print("%s refused in %.2f s" % (what, time.time() - started))
 
 
+def clipboard_refused(visit):
+    """A browser that refuses the page its clipboard: the box says so and
+    leaves the link selected in its field, to copy by hand."""
+    browser = visit.browser
+    origin = visit.server.url("")[:-1]
+    browser.call("Browser.setPermission", origin=origin, permission={"name": "clipboard-write"}, setting="denied")
+    link = share(browser)
+    browser.wait_for("document.getElementById('share-said').textContent", what="the box to say how the copy went")
+    check("did not let" in browser.evaluate("document.getElementById('share-said').textContent"),
+          "the box says: " + browser.evaluate("document.getElementById('share-said').textContent"))
+    check(browser.evaluate("VorlShare.copied") == 0, "the refused clipboard was counted as copied")
+    selected = browser.evaluate("(f => document.activeElement === f ? [f.selectionStart, f.selectionEnd] : null)"
+                                "(document.getElementById('share-link'))")
+    check(selected == [0, len(link)], "the link is not selected in its field: %s" % selected)
+    close_box(browser)
+
+
 def another_tab_plays(browser, server, link):
     """A second tab, which does not own the storage, plays a link and
     stores nothing over the owner's scene."""
@@ -216,6 +233,7 @@ def run(build, native_sim):
         opened = Visit(fresh, server.url(), server)
         plays_and_forgets(opened, link, expected)
         refused(opened, link)
+        clipboard_refused(opened)
         check_no_page_errors(fresh)
 
         another_tab_plays(first, server, link)
