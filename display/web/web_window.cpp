@@ -1,6 +1,6 @@
 // The web backend: the page in a browser tab, its input, the clock, the
-// waits and the storage. With web_present.cpp, web_menu.cpp and
-// web_marks.cpp the only code that includes emscripten. The page's own
+// waits and the storage. With web_present.cpp, web_menu.cpp,
+// web_marks.cpp and web_link.cpp the only code that includes emscripten. The page's own
 // modules (web/vorl_*.js, reached as VorlPage) keep the canvas, the menu,
 // the dialog, the tool strip and the queue of input; the small JavaScript
 // functions here reach them.
@@ -10,13 +10,11 @@
 // page paints and takes input while the program waits.
 #include <emscripten.h>
 #include <sys/stat.h>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include "display/web/web_shared.h"
 #include "display/drop.h"
 #include "display/messages.h"
-#include "display/pasted_text.h"
 #include "display/platform.h"
 #include "display/session.h"
 #include "display/window.h"
@@ -64,7 +62,6 @@ static struct {
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
     int dropPending;  // a dropped file was handed on: its outcome is told at the next turn
-    int linkPending;  // the same for a link in the page's address
     int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     int inTurn;       // the program waits in a turn of its frames, between two dispatches
     double lastTurn;  // when the browser last had a turn, in ms
@@ -235,60 +232,6 @@ static void TellDropOutcome()
     WebTellDrop(DroppedList, refusal ? 0 : 1, refusal ? refusal : "");
 }
 
-// The page's address at start, without its fragment (which may hold a
-// link, read apart): one byte more than a link's address may have, so
-// that a longer one is refused by its length rather than cut.
-enum { WebPageAddressSize = 2002 };
-static char PageAddress[WebPageAddressSize];
-
-EM_JS(void, WebTakePageAddress, (char *out, int size), {
-    stringToUTF8(VorlPage.address(), out, size);
-});
-
-// The link's text, as the page encoded it, first in its list: its length
-// (-1 for none), then its bytes into room (nullptr: let go unread).
-EM_JS(int, WebLinkLength, (void), {
-    return VorlPage.links.length ? VorlPage.links[0].length : -1;
-});
-
-EM_JS(void, WebTakeLink, (char *room), {
-    var bytes = VorlPage.links.shift();
-    if (room && bytes)
-        HEAPU8.set(bytes, room);
-});
-
-EM_JS(void, WebTellLink, (int loaded, const char *reason), {
-    VorlPage.tellLink(loaded, UTF8ToString(reason));
-});
-
-// A link goes to the program as the window's paste does; like a drop, it
-// waits for no menu or box to close.
-static void TakeLink()
-{
-    int length = WebLinkLength();
-    if (length < 0)
-        return;
-    if (!Web.acceptDrops) {
-        WebTakeLink(nullptr);
-        WebTellLink(-1, "");
-        return;
-    }
-    char *room = nullptr;
-    uint32_t text = PastedTextMakeRoom((size_t)length, &room);
-    WebTakeLink(room);
-    PostWindowMessage(WM_PASTE, text, PastedFromPageAddress);
-    Web.linkPending = 1;
-}
-
-static void TellLinkOutcome()
-{
-    if (!Web.linkPending || !Session.pasteRefusal)
-        return;
-    Web.linkPending = 0;
-    const char *refusal = Session.pasteRefusal();
-    WebTellLink(refusal ? 0 : 1, refusal ? refusal : "");
-}
-
 static void HandleEvent(const WebEventRecord &e)
 {
     switch (e.kind) {
@@ -325,7 +268,7 @@ static void HandleEvent(const WebEventRecord &e)
         OfferDownload();
         break;
     case WebLink:
-        TakeLink();
+        WebTakeLink(Web.acceptDrops != 0);
         break;
     case WebCommand:
         // As if chosen from the menu.
@@ -365,7 +308,7 @@ void WebNoteMenuChoice()
 static void Turn(uint32_t ms)
 {
     TellDropOutcome();
-    TellLinkOutcome();
+    WebTellLinkOutcome();
     WebTellMarks();
     if (Web.lookForPictures || FieldGif.open) {
         WebOfferPictures(FieldGif.open);
@@ -441,7 +384,7 @@ bool SysCreateWindow(const char *title, const char *, const char *iconName)
 {
     bool icon = iconName && strcmp(iconName, ICON_NAME) == 0;
     WebPageStart(title, icon ? IconPixels : nullptr, icon ? IconSize : 0);
-    WebTakePageAddress(PageAddress, sizeof PageAddress);
+    WebReadPageAddress();
     return true;
 }
 
@@ -517,25 +460,6 @@ void SysReplayPlaying(int playing)
 void SysOfferFile(const char *name)
 {
     WebOfferDownload(name, name);
-}
-
-EM_JS(void, WebShareText, (const char *text, int length), {
-    VorlPage.shareLink(UTF8ToString(text, length));
-});
-
-// The page's share box shows the text and copies it, as far as the
-// browser lets it.
-bool SysCopyText(const char *text, size_t length)
-{
-    if (length > INT_MAX)
-        return false;
-    WebShareText(text, (int)length);
-    return true;
-}
-
-const char *SysPageAddress()
-{
-    return PageAddress[0] ? PageAddress : nullptr;
 }
 
 void SysRequestPaste() {}
