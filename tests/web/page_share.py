@@ -2,7 +2,8 @@
 and copies it when the browser lets it; the native tool reads that link
 to the same replay, and writes the same link for it; a fresh browser
 opened at the link plays it to the scene the native tool plays it to, and
-forgets the link once read, so that a reload plays nothing. Junk, a cut
+forgets the link once read, so that a reload plays nothing; Undo brings
+the player's own scene back. Junk, a cut
 link, a bomb and the code of something else are refused with a reason
 and leave the stored scene as it was. A tab that does not own the
 storage plays a link and stores nothing. A link too long for some chats
@@ -151,6 +152,27 @@ def refused(visit, link):
         print("%s refused in %.2f s" % (what, time.time() - started))
 
 
+def undone(visit, link):
+    """A link opened over the player's scene: its end is theirs to play on,
+    and Undo, past the replay's own steps, brings their scene back; their
+    stored file was never written over."""
+    browser = visit.browser
+    before = stored_now(browser, SCENE)
+    pixels = visit.pixels()
+    browser.evaluate("location.hash = %r; 1" % ("#r=" + code_of(link)))
+    browser.wait_for(PLAYING, what="the link to play over the scene")
+    browser.key("End", "End", 35)
+    browser.wait_for("!(%s)" % PLAYING, what="the replay to run to its end")
+    check(visit.pixels() != pixels, "the link changed nothing")
+    for _ in range(10):
+        browser.evaluate("document.getElementById('undo-button').click(); 1")
+    deadline = time.time() + 15
+    while time.time() < deadline and visit.pixels() != pixels:
+        time.sleep(0.2)
+    check(visit.pixels() == pixels, "Undo does not bring the player's scene back")
+    check(browser.evaluate(STORED_BYTES % SCENE, wait=True) == before, "the player's stored scene was written over")
+
+
 def clipboard_refused(visit):
     """A browser that refuses the page its clipboard: the box says so and
     leaves the link selected in its field, to copy by hand."""
@@ -234,6 +256,7 @@ def run(build, native_sim):
         plays_and_forgets(opened, link, expected)
         refused(opened, link)
         clipboard_refused(opened)
+        undone(opened, link)
         check_no_page_errors(fresh)
 
         another_tab_plays(first, server, link)
