@@ -1,9 +1,10 @@
 // Sharing the session as a replay link, and playing one the page is
 // opened with. The program makes the link ("Copy replay link": the
 // session's replay, compressed and written as the link's code) and reads
-// it, all or nothing, as the window does a pasted one; the page adds its
-// own address, shows the link in a box to copy from, copies it when the
-// browser lets it, and hands the program the fragment of its address.
+// it, all or nothing, as the window does a pasted one; the page gives it
+// its own address to begin links with, shows a link in a box to copy
+// from, copies it when the browser lets it, and hands the program the
+// fragment of its address.
 import { page, Kind, post, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 
@@ -37,8 +38,9 @@ let returnFocus = null;
 
 function closeBox() {
   const backdrop = $('share-backdrop');
-  if (backdrop)
-    backdrop.remove();
+  if (!backdrop)
+    return;
+  backdrop.remove();
   page.dialogOpen = null;
   if (returnFocus && returnFocus.focus && document.contains(returnFocus))
     returnFocus.focus({ preventScroll: true });
