@@ -82,9 +82,10 @@ build() {
     echo "$inputs" >"$stamp"
 }
 
-# The page tests, a few at a time, each in a browser of its own, with
-# its output in build/logs/web/; the speed test after them, alone, as it
-# measures the page's processor time.
+# The page tests, a few at a time, as pages of one browser (each test in
+# a context of its own, as fresh as a new profile), with its output in
+# build/logs/web/; the speed test after them, alone in a browser of its
+# own, as it measures the page's processor time.
 page_test() {
     local name=$1
     shift
@@ -95,6 +96,19 @@ page_tests() {
     local native=$1 web="$top/build-web" logs="$VORL_LOGS/web" running=0
     rm -rf "$logs"
     mkdir -p "$logs"
+    local port_file="$logs/browser.port" holder waited=0
+    /usr/bin/python3 "$top/tests/web/cdp.py" hold "$port_file" >"$logs/browser.out" 2>&1 &
+    holder=$!
+    until [ -s "$port_file" ]; do
+        if ! kill -0 "$holder" 2>/dev/null || [ "$waited" -ge 600 ]; then
+            echo "the shared browser did not start: $(cat "$logs/browser.out")"
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    export VORL_BROWSER_PORT
+    VORL_BROWSER_PORT=$(cat "$port_file")
     # Before each start: wait for a place.
     place() {
         if [ "$running" -ge $((jobs + 1)) ]; then
@@ -103,18 +117,27 @@ page_tests() {
         fi
         running=$((running + 1))
     }
-    place; page_test page_visit "$web" "$native" "$top/tests/fixtures/vorl_sim" &
-    place; page_test page_store "$web" &
-    place; page_test page_tabs "$web" &
-    place; page_test page_touch "$web" &
-    place; page_test page_scale "$web" &
-    place; page_test page_keys "$web" &
-    place; page_test page_access "$web" &
-    place; page_test page_open "$web" "$native" &
-    place; page_test page_offline "$web" &
-    place; page_test page_pictures "$web" "$native" &
-    place; page_test page_share "$web" "$native" &
-    wait
+    local started_tests=""
+    start_test() {
+        place
+        page_test "$@" &
+        started_tests="$started_tests $!"
+    }
+    start_test page_visit "$web" "$native" "$top/tests/fixtures/vorl_sim"
+    start_test page_store "$web"
+    start_test page_tabs "$web"
+    start_test page_touch "$web"
+    start_test page_scale "$web"
+    start_test page_keys "$web"
+    start_test page_access "$web"
+    start_test page_open "$web" "$native"
+    start_test page_offline "$web"
+    start_test page_pictures "$web" "$native"
+    start_test page_share "$web" "$native"
+    wait $started_tests
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+    unset VORL_BROWSER_PORT
     page_test page_speed "$web"
     local name
     for name in $(cd "$logs" && ls -- *.log | sed 's/\.log$//'); do

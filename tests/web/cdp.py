@@ -42,66 +42,59 @@ class Server:
             self.httpd = None
 
 
-class Browser:
-    """A fresh headless Chromium with one page, driven over the protocol."""
+# The port of a browser that several tests share (scripts/web.sh starts
+# one with `cdp.py hold`): each test then gets a context of its own in
+# it, with storage as fresh as a new profile's, and windows of its own.
+SHARED_PORT = os.environ.get("VORL_BROWSER_PORT")
 
-    def __init__(self, width=800, height=700):
-        self.profile = tempfile.mkdtemp(prefix="vorl-chromium-")
-        args = [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
-                "--remote-debugging-address=127.0.0.1", "--window-size=%d,%d" % (width, height),
-                "about:blank"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port = self._debugging_port()
-        self.port = port
-        targets = []
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=5) as reply:
-                targets = [t for t in json.load(reply) if t.get("type") == "page"]
-            if targets:
-                break
-            time.sleep(0.1)
-        if not targets:
-            raise RuntimeError("chromium shows no page")
-        self._connect(targets[0]["webSocketDebuggerUrl"])
+CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1"]
 
-    def _connect(self, url):
+
+def launch(profile, width, height):
+    """A headless Chromium on profile, and its debugging port."""
+    args = [CHROMIUM] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile,
+                                          "--window-size=%d,%d" % (width, height), "about:blank"]
+    process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        if process.poll() is not None:
+            raise RuntimeError("chromium ended with status %d" % process.returncode)
+        try:
+            with open(path) as f:
+                first = f.readline().strip()
+            if first:
+                return process, int(first)
+        except OSError:
+            pass
+        time.sleep(0.1)
+    process.kill()
+    raise RuntimeError("chromium gives no debugging port")
+
+
+def page_socket_url(port, target):
+    """The debugging address of a page (target None: the first page), once
+    the browser lists it."""
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=5) as reply:
+            found = [t for t in json.load(reply)
+                     if t.get("type") == "page" and (target is None or t.get("id") == target)]
+        if found:
+            return found[0]["webSocketDebuggerUrl"]
+        time.sleep(0.1)
+    raise RuntimeError("chromium shows no page")
+
+
+class Connection:
+    """One debugging socket: calls answered in order, events kept."""
+
+    def __init__(self, url):
         self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
-
-    def new_tab(self):
-        """Another page of the same browser (its profile, its storage), on
-        about:blank, driven as this one is."""
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=5) as reply:
-                found = [t for t in json.load(reply) if t.get("id") == target]
-            if found:
-                return Tab(self, target, found[0]["webSocketDebuggerUrl"])
-            time.sleep(0.1)
-        raise RuntimeError("chromium shows no new page")
-
-    def _debugging_port(self):
-        path = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            if self.process.poll() is not None:
-                raise RuntimeError("chromium ended with status %d" % self.process.returncode)
-            try:
-                with open(path) as f:
-                    first = f.readline().strip()
-                if first:
-                    return int(first)
-            except OSError:
-                pass
-            time.sleep(0.1)
-        raise RuntimeError("chromium gives no debugging port")
 
     def call(self, method, **params):
         self.next_id += 1
@@ -115,6 +108,64 @@ class Browser:
                 return message.get("result", {})
             if "method" in message:
                 self.events.append(message)
+
+    def close(self):
+        try:
+            self.socket.close()
+        except Exception:
+            pass
+
+
+class Browser:
+    """A fresh headless Chromium with one page, driven over the protocol;
+    with VORL_BROWSER_PORT, a fresh context of the shared browser."""
+
+    def __init__(self, width=800, height=700):
+        self.profile = None
+        self.process = None
+        self.root = None
+        self.context = None
+        if SHARED_PORT:
+            self.port = int(SHARED_PORT)
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % self.port, timeout=5) as reply:
+                self.root = Connection(json.load(reply)["webSocketDebuggerUrl"])
+            self.context = self.root.call("Target.createBrowserContext")["browserContextId"]
+            self._connect(page_socket_url(self.port, self._create_target(width, height)))
+            return
+        self.profile = tempfile.mkdtemp(prefix="vorl-chromium-")
+        self.process, self.port = launch(self.profile, width, height)
+        self._connect(page_socket_url(self.port, None))
+
+    def _create_target(self, width=800, height=700):
+        """A page in this test's context, in a window of its own, so that
+        no test's page is a hidden tab behind another's."""
+        return self.root.call("Target.createTarget", url="about:blank", browserContextId=self.context,
+                              newWindow=True, width=width, height=height)["targetId"]
+
+    def _connect(self, url):
+        self.connection = Connection(url)
+        self.events = self.connection.events
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    @property
+    def socket(self):
+        return self.connection.socket
+
+    def new_tab(self):
+        """Another page of the same browser (its profile, its storage), on
+        about:blank, driven as this one is."""
+        if self.context:
+            target = self._create_target()
+        else:
+            target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        return Tab(self, target, page_socket_url(self.port, target))
+
+    def call(self, method, **params):
+        # Downloads go where the test says, for its own context only.
+        if self.context and method == "Browser.setDownloadBehavior":
+            params["browserContextId"] = self.context
+        return self.connection.call(method, **params)
 
     def evaluate(self, expression, wait=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -176,10 +227,13 @@ class Browser:
             f.write(base64.b64decode(data))
 
     def close(self):
-        try:
-            self.socket.close()
-        except Exception:
-            pass
+        self.connection.close()
+        if self.root:
+            try:
+                self.root.call("Target.disposeBrowserContext", browserContextId=self.context)
+            finally:
+                self.root.close()
+            return
         self.process.terminate()
         try:
             self.process.wait(timeout=10)
@@ -195,13 +249,11 @@ class Tab(Browser):
     def __init__(self, browser, target, url):  # pylint: disable=super-init-not-called
         self.browser = browser
         self.target = target
+        self.context = None
         self._connect(url)
 
     def close(self):
-        try:
-            self.socket.close()
-        except Exception:
-            pass
+        self.connection.close()
         self.browser.call("Target.closeTarget", targetId=self.target)
 
 
@@ -393,3 +445,479 @@ def main(run, doc, arguments):
     if len(sys.argv) != arguments + 1:
         sys.exit(doc)
     run(*(os.path.abspath(a) for a in sys.argv[1:]))
+"""Headless Chromium driven over the DevTools protocol, a static file
+server on 127.0.0.1 for the page, and a visit to the page in them: what
+the web tests and benchmarks share. Runs on Debian's python3 with
+python3-websocket."""
+
+import contextlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+CHROMIUM = os.environ.get("VORL_CHROMIUM", "/usr/bin/chromium")
+
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_serve  # noqa: E402
+
+
+class Server:
+    """Serves folder on 127.0.0.1 at a free port, in a thread, as
+    `bash scripts/web.sh serve` does (with gzip)."""
+
+    def __init__(self, folder):
+        self.httpd = web_serve.server(folder, 0, quiet=True)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def url(self, path="index.html"):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def close(self):
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
+
+# The port of a browser that several tests share (scripts/web.sh starts
+# one with `cdp.py hold`): each test then gets a context of its own in
+# it, with storage as fresh as a new profile's, and windows of its own.
+SHARED_PORT = os.environ.get("VORL_BROWSER_PORT")
+
+CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1"]
+
+
+def launch(profile, width, height):
+    """A headless Chromium on profile, and its debugging port."""
+    args = [CHROMIUM] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile,
+                                          "--window-size=%d,%d" % (width, height), "about:blank"]
+    process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        if process.poll() is not None:
+            raise RuntimeError("chromium ended with status %d" % process.returncode)
+        try:
+            with open(path) as f:
+                first = f.readline().strip()
+            if first:
+                return process, int(first)
+        except OSError:
+            pass
+        time.sleep(0.1)
+    process.kill()
+    raise RuntimeError("chromium gives no debugging port")
+
+
+def page_socket_url(port, target):
+    """The debugging address of a page (target None: the first page), once
+    the browser lists it."""
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=5) as reply:
+            found = [t for t in json.load(reply)
+                     if t.get("type") == "page" and (target is None or t.get("id") == target)]
+        if found:
+            return found[0]["webSocketDebuggerUrl"]
+        time.sleep(0.1)
+    raise RuntimeError("chromium shows no page")
+
+
+class Connection:
+    """One debugging socket: calls answered in order, events kept."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        wanted = self.next_id
+        self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def close(self):
+        try:
+            self.socket.close()
+        except Exception:
+            pass
+
+
+class Browser:
+    """A fresh headless Chromium with one page, driven over the protocol;
+    with VORL_BROWSER_PORT, a fresh context of the shared browser."""
+
+    def __init__(self, width=800, height=700):
+        self.profile = None
+        self.process = None
+        self.root = None
+        self.context = None
+        if SHARED_PORT:
+            self.port = int(SHARED_PORT)
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % self.port, timeout=5) as reply:
+                self.root = Connection(json.load(reply)["webSocketDebuggerUrl"])
+            self.context = self.root.call("Target.createBrowserContext")["browserContextId"]
+            self._connect(page_socket_url(self.port, self._create_target(width, height)))
+            return
+        self.profile = tempfile.mkdtemp(prefix="vorl-chromium-")
+        self.process, self.port = launch(self.profile, width, height)
+        self._connect(page_socket_url(self.port, None))
+
+    def _create_target(self, width=800, height=700):
+        """A page in this test's context, in a window of its own, so that
+        no test's page is a hidden tab behind another's."""
+        return self.root.call("Target.createTarget", url="about:blank", browserContextId=self.context,
+                              newWindow=True, width=width, height=height)["targetId"]
+
+    def _connect(self, url):
+        self.connection = Connection(url)
+        self.events = self.connection.events
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    @property
+    def socket(self):
+        return self.connection.socket
+
+    def new_tab(self):
+        """Another page of the same browser (its profile, its storage), on
+        about:blank, driven as this one is."""
+        if self.context:
+            target = self._create_target()
+        else:
+            target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        return Tab(self, target, page_socket_url(self.port, target))
+
+    def call(self, method, **params):
+        # Downloads go where the test says, for its own context only.
+        if self.context and method == "Browser.setDownloadBehavior":
+            params["browserContextId"] = self.context
+        return self.connection.call(method, **params)
+
+    def evaluate(self, expression, wait=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=wait)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=20, what=None):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for " + (what or expression))
+
+    def wait_event(self, method, timeout=30):
+        """The next event of this kind (taken from those already come, or
+        read as it comes), for one that blocks the page, such as a box."""
+        deadline = time.time() + timeout
+        while True:
+            for event in self.events:
+                if event.get("method") == method:
+                    self.events.remove(event)
+                    return event.get("params", {})
+            if time.time() > deadline:
+                raise AssertionError("timed out waiting for " + method)
+            self.socket.settimeout(max(0.1, deadline - time.time()))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.socket.settimeout(60)
+            if "method" in message:
+                self.events.append(message)
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def key(self, key, code=None, key_code=0, modifiers=0, text=None):
+        base = {"key": key, "code": code or key, "windowsVirtualKeyCode": key_code,
+                "modifiers": modifiers}
+        down = dict(base, type="keyDown")
+        if text:
+            down["text"] = text
+        self.call("Input.dispatchKeyEvent", **down)
+        self.call("Input.dispatchKeyEvent", **dict(base, type="keyUp"))
+
+    def mouse(self, kind, x, y, button="none", buttons=0, count=0):
+        self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                  buttons=buttons, clickCount=count)
+
+    def screenshot(self, path):
+        import base64
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        self.connection.close()
+        if self.root:
+            try:
+                self.root.call("Target.disposeBrowserContext", browserContextId=self.context)
+            finally:
+                self.root.close()
+            return
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Tab(Browser):
+    """A page made by Browser.new_tab; closing it closes the page alone."""
+
+    def __init__(self, browser, target, url):  # pylint: disable=super-init-not-called
+        self.browser = browser
+        self.target = target
+        self.context = None
+        self._connect(url)
+
+    def close(self):
+        self.connection.close()
+        self.browser.call("Target.closeTarget", targetId=self.target)
+
+
+# Keys as the protocol wants them: key, code, Windows key code.
+KEYS = {
+    "F10": ("F10", "F10", 121),
+    "Down": ("ArrowDown", "ArrowDown", 40),
+    "Up": ("ArrowUp", "ArrowUp", 38),
+    "Right": ("ArrowRight", "ArrowRight", 39),
+    "Left": ("ArrowLeft", "ArrowLeft", 37),
+    "Enter": ("Enter", "Enter", 13),
+    "Escape": ("Escape", "Escape", 27),
+}
+
+
+def press(browser, name, times=1):
+    key, code, key_code = KEYS[name]
+    for _ in range(times):
+        browser.key(key, code, key_code, text="\r" if name == "Enter" else None)
+
+
+def choose_speed(browser, downs):
+    """Chooses from the Speed submenu by the keyboard: downs items below
+    "Stop" (0 "Stop", 2 "Normal"); a negative count goes up from "Stop"
+    round to the end (-1 "No wait")."""
+    press(browser, "F10")
+    browser.wait_for("!!document.querySelector('.vorl-menu')")
+    press(browser, "Down", 9)
+    press(browser, "Right")
+    if downs > 0:
+        press(browser, "Down", downs)
+    elif downs < 0:
+        press(browser, "Up", -downs)
+    press(browser, "Enter")
+    browser.wait_for("!document.querySelector('.vorl-menu')")
+
+
+FIELD_WIDTH, FIELD_HEIGHT = 336, 402
+
+CANVAS_PIXELS = """(() => {
+    const c = document.getElementById('field');
+    return Array.from(c.getContext('2d').getImageData(0, 0, 336, 402).data);
+})()"""
+
+CANVAS_HASH = """(() => {
+    const d = document.getElementById('field').getContext('2d').getImageData(0, 0, 336, 402).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i += 4)
+        h = (Math.imul(h, 31) + d[i] * 65536 + d[i + 1] * 256 + d[i + 2]) >>> 0;
+    return h;
+})()"""
+
+CANVAS_BOX = """(() => {
+    const b = document.getElementById('field').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+})()"""
+
+# The cells of a row, x0 to x1, that do not show the colour of the field's
+# own left wall.
+ROW_NOT_WALL = """((y, x0, x1) => {
+    const c = document.getElementById('field').getContext('2d');
+    const wall = c.getImageData(0, 200, 1, 1).data;
+    const row = c.getImageData(x0, y, x1 - x0 + 1, 1).data;
+    const missing = [];
+    for (let x = x0; x <= x1; x++) {
+        const i = 4 * (x - x0);
+        if (row[i] !== wall[0] || row[i + 1] !== wall[1] || row[i + 2] !== wall[2])
+            missing.push(x);
+    }
+    return missing;
+})(%d, %d, %d)"""
+
+MENU_ITEMS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
+    Array.from(m.querySelectorAll('.item')).map(i =>
+        (i.classList.contains('hot') ? '>' : ' ') + (i.querySelector('.check').textContent ? '*' : ' ') +
+        i.querySelector('.text').textContent))"""
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def check_no_page_errors(browser):
+    errors = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not errors, "the page threw: %s" % errors[:1])
+
+
+class Visit:
+    def __init__(self, browser, url, server=None):
+        self.browser = browser
+        self.url = url
+        self.server = server
+
+    def load(self):
+        self.browser.navigate(self.url)
+        self.browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0",
+                              what="the first picture")
+
+    def pixels(self):
+        flat = self.browser.evaluate(CANVAS_PIXELS)
+        return [tuple(flat[i:i + 3]) for i in range(0, len(flat), 4)]
+
+    def pixel(self, pixels, x, y):
+        return pixels[y * FIELD_WIDTH + x]
+
+    def canvas_hash(self):
+        return self.browser.evaluate(CANVAS_HASH)
+
+    def page_point(self, x, y):
+        left, top, width, height = self.browser.evaluate(CANVAS_BOX)
+        return left + (x + 0.5) * width / FIELD_WIDTH, top + (y + 0.5) * height / FIELD_HEIGHT
+
+    def menu(self):
+        return self.browser.evaluate(MENU_ITEMS)
+
+    def open_menu(self):
+        press(self.browser, "F10")
+        self.browser.wait_for("!!document.querySelector('.vorl-menu')", what="the menu")
+
+    def wait_still(self, what, seconds=1.0):
+        """The canvas stands still for seconds; fails when it moves."""
+        time.sleep(0.3)
+        first = self.canvas_hash()
+        time.sleep(seconds)
+        check(self.canvas_hash() == first, "the canvas moves: " + what)
+
+    def wait_moving(self, what, timeout=15):
+        first = self.canvas_hash()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            time.sleep(0.2)
+            if self.canvas_hash() != first:
+                return
+        fail("the canvas stands still: " + what)
+
+    def drop(self, files):
+        """Drops files (paths) onto the middle of the canvas."""
+        x, y = self.page_point(FIELD_WIDTH // 2, FIELD_HEIGHT // 2)
+        data = {"items": [], "files": files, "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+
+
+def wall_cells_missing(visit, y, x0, x1):
+    return visit.browser.evaluate(ROW_NOT_WALL % (y, x0, x1))
+
+
+def draw_wall(visit, y, x0, x1):
+    b = visit.browser
+    px, py = visit.page_point(x0, y)
+    b.mouse("mouseMoved", px, py)
+    b.mouse("mousePressed", px, py, button="left", buttons=1, count=1)
+    # The last move and the release happen outside the canvas, as a drag
+    # may: the way there, straight up, is wall too.
+    for x in range(x0, x1 + 1, 2):
+        px, py = visit.page_point(x, y)
+        b.mouse("mouseMoved", px, py, button="left", buttons=1)
+    px, py = visit.page_point(x1, y)
+    b.mouse("mouseMoved", px, -5, button="left", buttons=1)
+    b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
+
+
+@contextlib.contextmanager
+def visiting(build, width=800, height=700, load=True):
+    """The page of build served and loaded (unless not load) in a fresh
+    browser of width x height: yields the Visit, then checks that the page
+    threw nothing, and closes the browser and the server."""
+    server = Server(build)
+    browser = Browser(width, height)
+    try:
+        visit = Visit(browser, server.url(), server)
+        if load:
+            visit.load()
+        yield visit
+        check_no_page_errors(browser)
+    finally:
+        browser.close()
+        server.close()
+
+
+def main(run, doc, arguments):
+    """Runs run with the command line's arguments (their count given) as
+    absolute paths, or ends with the usage in doc."""
+    if len(sys.argv) != arguments + 1:
+        sys.exit(doc)
+    run(*(os.path.abspath(a) for a in sys.argv[1:]))
+
+
+def hold(port_file):
+    """Starts the browser that the page tests share, writes its debugging
+    port to port_file, and keeps it until a TERM or INT ends this."""
+    import signal
+    profile = tempfile.mkdtemp(prefix="vorl-chromium-")
+    process, port = launch(profile, 800, 700)
+    ended = threading.Event()
+    for number in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(number, lambda *_: ended.set())
+    with open(port_file + ".part", "w") as f:
+        f.write("%d\n" % port)
+    os.replace(port_file + ".part", port_file)
+    while not ended.wait(1) and process.poll() is None:
+        pass
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] != "hold":
+        sys.exit("usage: cdp.py hold PORT_FILE")
+    hold(sys.argv[2])
