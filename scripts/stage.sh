@@ -3,11 +3,23 @@
 # for the closing line. Sourced by run.sh and test.sh after setting top.
 
 VORL_LOGS="$top/build/logs"
-# ctest's counts over all stages so far.
-tests_passed=0
-tests_failed=0
-# Each stage's name and time so far, for the closing table.
-stage_times=()
+# Each stage's counts and time, in files named after this shell (a
+# subshell keeps the name, another script has its own), so that stages
+# run side by side in subshells count too: the closing line and table
+# read them. Kept only after stage_records_begin; stage_records_end
+# removes them.
+stage_counts=""
+stage_times=""
+stage_records_begin() {
+    mkdir -p "$VORL_LOGS"
+    stage_counts="$VORL_LOGS/.stage-counts.$$"
+    stage_times="$VORL_LOGS/.stage-times.$$"
+    : >"$stage_counts"
+    : >"$stage_times"
+}
+stage_records_end() {
+    [ -z "$stage_counts" ] || rm -f "$stage_counts" "$stage_times"
+}
 
 # The time since $1 (a value of SECONDS), as "42 s" or "3 min 5 s".
 took_since() {
@@ -24,15 +36,14 @@ ctest_counts() {
 }
 
 # stage NAME COMMAND...: runs the command with its output in
-# build/logs/NAME.log and prints one line: the name, ctest's counts when
-# the command ran ctest, and the time. A failing stage prints the failed
-# tests or the end of its log, names the log and returns 1.
+# build/logs/NAME.log and prints one line when it ends: the name, ctest's
+# counts when the command ran ctest, and the time. A failing stage prints
+# the failed tests or the end of its log, names the log and returns 1.
 stage() {
     local name=$1
     shift
     local log="$VORL_LOGS/${name// /-}.log" start=$SECONDS status=0
     mkdir -p "$VORL_LOGS"
-    printf '%-28s ' "$name"
     "$@" >"$log" 2>&1 || status=$?
     local counts passed=0 failed=0
     counts=$(ctest_counts "$log")
@@ -40,29 +51,39 @@ stage() {
         set -- $counts
         passed=$1
         failed=$2
-        tests_passed=$((tests_passed + passed))
-        tests_failed=$((tests_failed + failed))
+        [ -z "$stage_counts" ] || echo "$passed $failed" >>"$stage_counts"
     fi
     local what="done"
     [ -z "$counts" ] || what="$passed passed, $failed failed"
-    stage_times+=("$(printf '  %-28s %s' "$name" "$(took_since "$start")")")
+    [ -z "$stage_times" ] || printf '  %-28s %s\n' "$name" "$(took_since "$start")" >>"$stage_times"
     if [ "$status" = 0 ]; then
-        echo "$what, $(took_since "$start")"
+        printf '%-28s %s\n' "$name" "$what, $(took_since "$start")"
         return 0
     fi
-    echo "FAILED${counts:+ ($what)} after $(took_since "$start")"
-    if grep -q "The following tests FAILED" "$log"; then
-        sed -n '/The following tests FAILED/,$p' "$log" | grep -v "^Errors while running" || true
-    else
-        tail -n 25 "$log"
-    fi
-    echo "the whole output is in $log"
+    # One write, so that a stage beside it cannot cut into the report.
+    local report
+    report=$(
+        printf '%-28s %s\n' "$name" "FAILED${counts:+ ($what)} after $(took_since "$start")"
+        if grep -q "The following tests FAILED" "$log"; then
+            sed -n '/The following tests FAILED/,$p' "$log" | grep -v "^Errors while running" || true
+        else
+            tail -n 25 "$log"
+        fi
+        echo "the whole output is in $log"
+    )
+    printf '%s\n' "$report"
     return 1
+}
+
+# ctest's counts over all stages so far: "PASSED FAILED".
+stage_totals() {
+    [ -n "$stage_counts" ] || { echo "0 0"; return; }
+    awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$stage_counts" 2>/dev/null || echo "0 0"
 }
 
 # The time each stage took, one line each.
 stage_summary() {
-    [ "${#stage_times[@]}" -gt 0 ] || return 0
+    [ -n "$stage_times" ] && [ -s "$stage_times" ] || return 0
     echo "the stages took:"
-    printf '%s\n' "${stage_times[@]}"
+    cat "$stage_times"
 }

@@ -80,12 +80,6 @@ if [ "$busy" = 1 ]; then
     exit 0
 fi
 stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
-# These start an X server of their own each, so they run side by side;
-# they mostly wait for the server and the program, so more of them than
-# cores. A second try keeps a slow start on a loaded machine from failing
-# the run; --busy runs them without it.
-stage "tests in a real X server" in_folder "$top/build" \
-    ctest --output-on-failure -L x11 -j$((jobs * 2)) --repeat until-pass:2
 
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer for
 # the tests and the fuzz targets alike. The window program is left out:
@@ -93,7 +87,6 @@ stage "tests in a real X server" in_folder "$top/build" \
 sanitizer_build() {
     CC=clang CXX=clang++ build "$top/build-asan" -DVORL_FUZZ=ON -DVORL_WINDOW=OFF -DVORL_TESTS=ON
 }
-stage "build with sanitizers" sanitizer_build
 
 # The unit tests under the sanitizers as one process per test suite
 # rather than one per test (each start of a sanitized program costs), as
@@ -132,7 +125,6 @@ sanitizer_tests() {
     echo "$failed tests failed out of $((passed + failed + scripts_passed))"
     return "$status"
 }
-stage "tests with sanitizers" sanitizer_tests
 
 # Runs fuzz target $1 from its corpus, seeds and dictionary for
 # fuzz_seconds, with its one line (how many inputs it tried and whether it
@@ -186,8 +178,40 @@ fuzz_all() {
     echo "${#names[@]} fuzz targets"
     return "$failed"
 }
-stage "fuzz targets" fuzz_all
-grep -v "fuzz targets$" "$VORL_LOGS/fuzz-targets.log"
-fuzz_targets=$(sed -n 's/^\([0-9]*\) fuzz targets$/\1/p' "$VORL_LOGS/fuzz-targets.log")
 
-stage "web version in Chromium" bash "$top/scripts/web.sh" test
+# Two chains of stages side by side. The window and page tests mostly
+# wait (for an X server, a browser, the program's frames), while the
+# sanitizer build, its tests and the fuzz targets keep the cores busy; so
+# the run takes about as long as the longer chain, and every run tests the
+# window and the page on a loaded machine, as --busy does. The X tests
+# start an X server of their own each, so they run side by side, more of
+# them than cores; a second try keeps a slow start from failing the run
+# (--busy runs them without it).
+window_chain() {
+    stage "tests in a real X server" in_folder "$top/build" \
+        ctest --output-on-failure -L x11 -j$((jobs * 2)) --repeat until-pass:2 || return 1
+    stage "web version in Chromium" bash "$top/scripts/web.sh" test
+}
+sanitizer_chain() {
+    stage "build with sanitizers" sanitizer_build || return 1
+    stage "tests with sanitizers" sanitizer_tests || return 1
+    local status=0
+    stage "fuzz targets" fuzz_all || status=1
+    grep -v "fuzz targets$" "$VORL_LOGS/fuzz-targets.log" || true
+    return "$status"
+}
+# Each chain in a process group of its own, so that an interrupted run
+# ends the whole of both.
+set -m
+window_chain &
+window_pid=$!
+sanitizer_chain &
+sanitizer_pid=$!
+set +m
+chains="$window_pid $sanitizer_pid"
+status=0
+wait "$window_pid" || status=1
+wait "$sanitizer_pid" || status=1
+chains=""
+fuzz_targets=$(sed -n 's/^\([0-9]*\) fuzz targets$/\1/p' "$VORL_LOGS/fuzz-targets.log" 2>/dev/null || true)
+exit "$status"

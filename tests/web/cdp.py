@@ -162,8 +162,9 @@ class Browser:
         return Tab(self, target, page_socket_url(self.port, target))
 
     def call(self, method, **params):
-        # Downloads go where the test says, for its own context only.
-        if self.context and method == "Browser.setDownloadBehavior":
+        # Downloads and permissions are the test's own context's.
+        if self.context and method in ("Browser.setDownloadBehavior", "Browser.grantPermissions",
+                                       "Browser.setPermission", "Browser.resetPermissions"):
             params["browserContextId"] = self.context
         return self.connection.call(method, **params)
 
@@ -609,8 +610,9 @@ class Browser:
         return Tab(self, target, page_socket_url(self.port, target))
 
     def call(self, method, **params):
-        # Downloads go where the test says, for its own context only.
-        if self.context and method == "Browser.setDownloadBehavior":
+        # Downloads and permissions are the test's own context's.
+        if self.context and method in ("Browser.setDownloadBehavior", "Browser.grantPermissions",
+                                       "Browser.setPermission", "Browser.resetPermissions"):
             params["browserContextId"] = self.context
         return self.connection.call(method, **params)
 
