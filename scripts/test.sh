@@ -42,13 +42,28 @@ fi
 finish() {
     local status=$?
     stop_hog
+    stop_chains
     stage_summary
     [ "$status" = 0 ] || echo "stopped: a stage failed"
-    echo "$tests_passed passed, $tests_failed failed${fuzz_targets:+ (and $fuzz_targets fuzz targets without a crash)}, in $(took_since "$started")"
+    local totals
+    totals=$(stage_totals)
+    echo "${totals% *} passed, ${totals#* } failed${fuzz_targets:+ (and $fuzz_targets fuzz targets without a crash)}, in $(took_since "$started")"
+    stage_records_end
 }
 fuzz_targets=""
 hog=""
+chains=""
+stage_records_begin
 trap finish EXIT
+
+# The chains of stages running side by side, ended with the run.
+stop_chains() {
+    local chain
+    for chain in $chains; do
+        kill -- "-$chain" 2>/dev/null || true
+    done
+    chains=""
+}
 
 # The CPU hog of --busy: a worker per core, until stop_hog.
 start_hog() {
@@ -79,7 +94,6 @@ if [ "$busy" = 1 ]; then
     stage "web version in Chromium" bash "$top/scripts/web.sh" test
     exit 0
 fi
-stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
 
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer for
 # the tests and the fuzz targets alike. The window program is left out:
@@ -181,7 +195,8 @@ fuzz_all() {
 
 # Two chains of stages side by side. The window and page tests mostly
 # wait (for an X server, a browser, the program's frames), while the
-# sanitizer build, its tests and the fuzz targets keep the cores busy; so
+# headless tests, the sanitizer build, its tests and the fuzz targets
+# keep the cores busy; so
 # the run takes about as long as the longer chain, and every run tests the
 # window and the page on a loaded machine, as --busy does. The X tests
 # start an X server of their own each, so they run side by side, more of
@@ -193,6 +208,7 @@ window_chain() {
     stage "web version in Chromium" bash "$top/scripts/web.sh" test
 }
 sanitizer_chain() {
+    stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11 || return 1
     stage "build with sanitizers" sanitizer_build || return 1
     stage "tests with sanitizers" sanitizer_tests || return 1
     local status=0

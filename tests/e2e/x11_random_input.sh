@@ -5,7 +5,7 @@
 # restore, move and raise, and now and then an ending: SIGTERM, SIGINT,
 # SIGHUP, Alt+F4 through the manager, or the window destroyed by another
 # program. The program is started again whenever it ends. Each ending is
-# checked: exit code 0, the scene saved at that end (after the request,
+# checked: exit code 0, the scene saved at that end to its file (after the request,
 # for the endings the run asks for; during that run, for a "Close" the
 # random input chose) and loadable, every
 # recording whole (with its trailer), nothing from a sanitizer, and no
@@ -80,13 +80,19 @@ check_end() {
         fail "after $1 (seed $seed): a report on standard error"
     fi
     [ "$code" = 0 ] || fail "after $1 (seed $seed): exit code $code"
-    # The file system's clock runs a few milliseconds behind date's.
-    awk -v saved="$(mtime "$run/Default.vorl")" -v alive="$alive_at" 'BEGIN { exit !(saved >= alive - 0.05) }' ||
-        fail "after $1 (seed $seed): the scene was not saved at the end"
+    # The scene is saved to the file it belongs to: Default.vorl, or the
+    # one a "Save as…" or an opened replay gave it (the random keys reach
+    # the chooser too), so the newest file that is no picture, recording
+    # or replay. The file system's clock runs a few milliseconds behind
+    # date's.
+    local scene
+    scene=$(cd "$run" && ls -t | grep -v -E '\.(gif|png|vorlreplay)$|damaged' | head -n 1)
+    awk -v saved="$(mtime "$run/$scene")" -v alive="$alive_at" 'BEGIN { exit !(saved >= alive - 0.05) }' ||
+        fail "after $1 (seed $seed): the scene was not saved at the end; the folder: $(ls -la --time-style=+%T.%N "$run")"
     ! ls "$run" | grep -q damaged || fail "after $1 (seed $seed): a saved scene did not load"
     if [ -x "$bin/vorl-sim" ]; then
-        (cd "$run" && "$bin/vorl-sim" --scene Default.vorl --frames 0 >/dev/null 2>"$work/sim.log") ||
-            fail "after $1 (seed $seed): the saved scene does not load: $(cat "$work/sim.log")"
+        (cd "$run" && "$bin/vorl-sim" --scene "$scene" --frames 0 >/dev/null 2>"$work/sim.log") ||
+            fail "after $1 (seed $seed): the saved scene $scene does not load: $(cat "$work/sim.log")"
     fi
     for gif in "$run"/vorl-*.gif; do
         [ -e "$gif" ] || continue
