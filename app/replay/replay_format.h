@@ -17,6 +17,10 @@ enum {
     ReplayVersion = 2,
     ReplayHeaderSize = ReplayMagicSize + 2 + 2 + 4 + 4,  // magic, version, flags, two lengths
     ReplayChecksumSize = 4,
+    // The header's flags. Recipe: the start's scene is the recipe of a
+    // fresh scene, not its image.
+    ReplayFlagRecipe = 1,
+    ReplayFlagsKnown = ReplayFlagRecipe,
     // The start: the scene and up to UndoSteps kept scenes, packed.
     ReplayStartMaxBytes = 4 << 20,
     // The inputs after it.

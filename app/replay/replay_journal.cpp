@@ -24,13 +24,15 @@ static ReplayCursor InputCursor;
 // The scene of a "Clear" or an opened scene while it is recorded.
 static uint8_t InputImage[SceneImageMaxSize];
 
-// Where each start buffer keeps its undo steps.
+// Where each start buffer keeps its undo steps, and the header's flags
+// for it (a fresh scene kept as its recipe).
 static ReplayStartLayout StartLayouts[2];
+static uint32_t StartFlags[2];
 
 static size_t StoreStart(int buffer)
 {
     ByteSink sink = {StartBuffers[buffer], sizeof StartBuffers[buffer], 0, false};
-    if (!StoreReplayStart(sink, ReplayJournal.frame, &StartLayouts[buffer]))
+    if (!StoreReplayStart(sink, ReplayJournal.frame, &StartLayouts[buffer], &StartFlags[buffer]))
         return 0;
     MarkUndoReach(buffer);
     return sink.used;
@@ -285,7 +287,7 @@ static bool EmitReplay(ReplayPut put, void *to)
     ByteSink headerSink = {header, sizeof header, 0, false};
     PutBytes(headerSink, (const uint8_t *)REPLAY_MAGIC, ReplayMagicSize);
     PutU16(headerSink, ReplayVersion);
-    PutU16(headerSink, 0);
+    PutU16(headerSink, StartFlags[ReplayJournal.start]);
     PutU32(headerSink, (uint32_t)startLength);
     PutU32(headerSink, (uint32_t)(ReplayJournal.inputUsed + endSink.used));
     const StartPiece parts[] = {

@@ -14,7 +14,7 @@ inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, 
 {
     static uint8_t start[ReplayStartMaxBytes];
     ByteSink startSink = {start, sizeof start, 0, false};
-    StoreReplayStart(startSink, 0, nullptr);
+    StoreReplayStart(startSink, 0, nullptr, nullptr);
     static uint8_t input[ReplayInputMaxBytes + ReplayInputLargest];
     ByteSink inputSink = {input, sizeof input, 0, false};
     ReplayCursor cursor = {0, 0, 0};
