@@ -26,8 +26,9 @@ enum {
     FilesExpanding   // ExpandSceneRecipe: the recipe's bytes
 };
 
-// The last real BuildNewScene's recipe. Written by each BuildNewScene that
-// is not an expansion, wiped by ForgetNewSceneCapture; lives to exit.
+// The last real BuildNewScene's recipe: what it read lies in the buffers
+// below. Written by each BuildNewScene that is not an expansion, wiped by
+// ForgetNewSceneCapture (the mode stays); lives to exit.
 static struct {
     int mode;
     int kept;         // every file it read fits in its recipe
@@ -42,8 +43,11 @@ static uint8_t RawBytes[RecipeRawMax + 1];
 static uint8_t PalBytes[RecipePalMax + 1];
 static uint8_t *const CaptureBytes[RecipeFileCount] = {ScriptBytes, RawBytes, PalBytes};
 
-// The recipe an expansion reads from; only while it runs.
+// The recipe an expansion reads from, and whether one of its files could
+// not be opened (no memory): the scene built is then not the recipe's.
+// Only while ExpandSceneRecipe runs.
 static const SceneRecipe *Expanding;
+static bool ExpandingFailed;
 
 // A stream over bytes in memory; an empty one reads nothing, as an empty
 // file does (fmemopen wants at least one byte).
@@ -75,15 +79,18 @@ static FILE *CaptureFile(int file, const char *mode)
         rewind(real);
         return real;
     }
-    fclose(real);
     // The build never reads past max: the rest of the file need not be kept.
     if (length > max)
         length = max;
+    FILE *memory = OpenMemory(CaptureBytes[file], length, mode);
+    if (!memory) {
+        Capture.kept = 0;
+        rewind(real);
+        return real;
+    }
+    fclose(real);
     Capture.present[file] = 1;
     Capture.length[file] = length;
-    FILE *memory = OpenMemory(CaptureBytes[file], length, mode);
-    if (!memory)
-        Capture.kept = 0;
     return memory;
 }
 
@@ -94,7 +101,11 @@ FILE *OpenNewSceneFile(int file, const char *mode)
         return CaptureFile(file, mode);
     case FilesExpanding: {
         const RecipeFile &kept = Expanding->files[file];
-        return kept.present ? OpenMemory(kept.bytes, kept.length, mode) : nullptr;
+        if (!kept.present)
+            return nullptr;
+        FILE *memory = OpenMemory(kept.bytes, kept.length, mode);
+        ExpandingFailed |= memory == nullptr;
+        return memory;
     }
     default:
         return OpenRegularFile(RecipeFileNames[file], mode, nullptr, 0);
@@ -149,7 +160,8 @@ bool NewSceneRecipeNow(SceneRecipe &recipe)
     return true;
 }
 
-// Everything a build touches, kept aside while a recipe is built.
+// Everything a build touches, kept aside while ExpandSceneRecipe builds
+// and put back before it returns.
 static struct {
     Cell field[FieldCells];
     ParticleListRecord grains;
@@ -210,6 +222,7 @@ size_t ExpandSceneRecipe(const SceneRecipe &recipe, const uint8_t *head, size_t 
     // The whole script runs, as it did when the scene was made.
     SceneScriptStop = nullptr;
     Expanding = &recipe;
+    ExpandingFailed = false;
     int mode = Capture.mode;
     Capture.mode = FilesExpanding;
     BuildNewScene();
@@ -218,5 +231,5 @@ size_t ExpandSceneRecipe(const SceneRecipe &recipe, const uint8_t *head, size_t 
     memcpy(image, head, headLength);
     size_t body = StoreSceneBody(image + headLength);
     PutBack();
-    return body == 0 ? 0 : headLength + body;
+    return body == 0 || ExpandingFailed ? 0 : headLength + body;
 }

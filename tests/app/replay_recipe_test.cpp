@@ -211,24 +211,30 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
 {
     // One read takes 254 characters: the shape after them is a line of its own.
     std::string longLine = ";" + std::string(253, 'x') + "FILLBOX 30 200 90 260 1\n";
+    std::string unread;
+    while (unread.size() <= RecipePalMax)
+        unread += "10 11 12\n";
     const struct {
         const char *name;
         const char *script;     // nullptr: no "init.txt"
         bool picture, colors;   // "bg.raw", "bg.pal"
         bool backgroundBefore;  // the scene before was built with a picture
         size_t maxBytes;
+        const char *tail;       // after the picture's bytes and colours: never read
     } cases[] = {
-        {"no files", nullptr, false, false, false, 1500},
+        {"no files", nullptr, false, false, false, 1500, ""},
         {"shapes and colours",
          "PENWIDTH 3\nFILLELLIPSE 60 120 200 220 1\nLINE 10 300 320 380 2\nBGCOLOR 10 20 30\n"
          "WALLCOLOR 200 10 10\nBOX 20 250 100 330 1\nFILLBOX 150 300 250 390 9\n",
-         false, false, false, 1500},
-        {"a line longer than one read", longLine.c_str(), false, false, false, 1500},
+         false, false, false, 1500, ""},
+        {"a line longer than one read", longLine.c_str(), false, false, false, 1500, ""},
         {"a picture's palette before, a script naming its entries", "FILLBOX 100 150 200 250 9\nLINE 5 70 300 90 17\n",
-         false, false, true, 2500},
+         false, false, true, 2500, ""},
         {"a picture and a script with colours", "SANDCOLOR1A 1 2 3\nFILLBOX 100 150 200 250 1\n", true, true, false,
-         6000},
-        {"a picture without its colours", nullptr, true, false, false, 6000},
+         6000, ""},
+        {"a picture without its colours", nullptr, true, false, false, 6000, ""},
+        {"a picture and colours longer than what is read", nullptr, true, true, false, 6000,
+         unread.c_str()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,9 +250,9 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
         if (c.script)
             WriteFile("init.txt", c.script);
         if (c.picture)
-            WriteFile("bg.raw", Picture());
+            WriteFile("bg.raw", Picture() + c.tail);
         if (c.colors)
-            WriteFile("bg.pal", PictureColors());
+            WriteFile("bg.pal", PictureColors() + c.tail);
         BuildNewScene();
         const std::vector<uint8_t> fresh = Scene();
         std::vector<uint8_t> recorded;
