@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "scene/colors.h"
 #include "scene/decimal.h"
-#include "scene/new_scene_recipe.h"
+#include "scene/new_scene_files.h"
 #include "sim/field.h"
 
 enum {

@@ -1,7 +1,7 @@
 // A fresh scene, built in six steps; later steps draw over earlier ones.
 #include "scene/new_scene.h"
 #include "scene/colors.h"
-#include "scene/new_scene_recipe.h"
+#include "scene/new_scene_files.h"
 #include "scene/scene_script.h"
 #include "paint/draw.h"
 #include "paint/palette.h"

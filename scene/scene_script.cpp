@@ -5,7 +5,7 @@
 #include "scene/scene_script.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
-#include "scene/new_scene_recipe.h"
+#include "scene/new_scene_files.h"
 #include "paint/draw.h"
 #include "paint/palette.h"
 
