@@ -11,8 +11,8 @@ const char *const RecipeFileNames[RecipeFileCount] = {"init.txt", "bg.raw", "bg.
 const size_t RecipeFileMax[RecipeFileCount] = {RecipeScriptMax, RecipeRawMax, RecipePalMax};
 
 // The last real BuildNewScene's recipe: what it read lies in the buffers
-// below. Written by each BuildNewScene that is not a recipe built again,
-// wiped by ForgetNewSceneCapture (but for a build running); lives to exit.
+// below. Zero (no recipe) at start; written whole by each BuildNewScene
+// that is not a recipe built again; lives to exit.
 static struct {
     int capturing;    // BuildNewScene runs for real
     int kept;         // every file it read fits in its recipe
@@ -110,7 +110,7 @@ void BeginNewSceneCapture()
     // A recipe built again keeps the last real build's files.
     if (RecipeReadFrom)
         return;
-    ForgetNewSceneCapture();
+    memset(&Capture, 0, sizeof Capture);
     Capture.capturing = 1;
     Capture.kept = 1;
     Capture.entryCount = Palette.entryCount;
@@ -122,13 +122,6 @@ void EndNewSceneCapture()
         return;
     Capture.capturing = 0;
     Capture.bodySum = SceneBodySum();
-}
-
-void ForgetNewSceneCapture()
-{
-    int capturing = Capture.capturing;
-    memset(&Capture, 0, sizeof Capture);
-    Capture.capturing = capturing;
 }
 
 bool NewSceneRecipeNow(SceneRecipe &recipe)

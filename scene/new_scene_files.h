@@ -59,7 +59,3 @@ bool NewSceneRecipeNow(SceneRecipe &recipe);
 void ReadNewSceneFilesFrom(const SceneRecipe *recipe);
 // Whether a file of that recipe could not be opened (no memory) since.
 bool NewSceneFileFailed();
-
-// Forgets the last build's files (tests: a build whose recipe must not be
-// used).
-void ForgetNewSceneCapture();
