@@ -2,10 +2,9 @@
 // undo steps are left out: a replay comes from another machine, and its
 // names must never choose where this program saves.
 #include "app/replay/replay_state.h"
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include "app/replay/replay_format.h"
+#include "app/replay/replay_recipe.h"
 #include "app/cycle/frames.h"
 #include "app/cycle/gate.h"
 #include "app/commands/menu_ids.h"
@@ -15,8 +14,6 @@
 #include "app/commands/undo.h"
 #include "display/menu.h"
 #include "display/messages.h"
-#include "paint/palette.h"
-#include "scene/new_scene_recipe.h"
 #include "scene/scene_file.h"
 #include "scene/settings.h"
 #include "sim/grains.h"
@@ -24,96 +21,16 @@
 
 enum { OpeningCounterMax = 7 };  // the gate's counter runs 1-7
 
-enum {
-    RecipeFilesKnown = (1 << RecipeFileCount) - 1,
-    SceneHeadMax = SceneFixedSize + ScenePaletteBytes,
-    StartFaultSize = 96
-};
+enum { StartFaultSize = 96 };
 
 // One scene image while it is stored, checked or put back.
 static uint8_t StartImage[SceneImageMaxSize];
-// A recipe's own image, built to be compared with the scene's.
-static uint8_t RecipeImage[SceneImageMaxSize];
-// A recipe's head and files while it is read.
-static uint8_t RecipeHead[SceneHeadMax];
-static uint8_t RecipeScriptBytes[RecipeScriptMax];
-static uint8_t RecipeRawBytes[RecipeRawMax];
-static uint8_t RecipePalBytes[RecipePalMax];
-static uint8_t *const RecipeFileBytes[RecipeFileCount] = {RecipeScriptBytes, RecipeRawBytes, RecipePalBytes};
 // Why the last start was refused, beyond its being damaged.
 static char StartFault[StartFaultSize];
 
 const char *ReplayStartFault()
 {
     return StartFault;
-}
-
-// The scene (length bytes in StartImage) as its recipe, when it is still
-// the fresh scene the last BuildNewScene made and its recipe builds
-// exactly this image again: head, palette entries, the files present,
-// each file packed.
-static bool PutSceneRecipe(ByteSink &sink, size_t length)
-{
-    SceneRecipe recipe;
-    if (!NewSceneRecipeNow(recipe))
-        return false;
-    size_t head = SceneImageHeadLength(StartImage, length);
-    if (ExpandSceneRecipe(recipe, StartImage, head, RecipeImage) != length
-        || memcmp(RecipeImage, StartImage, length) != 0)
-        return false;
-    PutPackedBytes(sink, StartImage, head);
-    PutNumber(sink, (uint32_t)recipe.entryCount);
-    uint32_t present = 0;
-    for (int file = 0; file < RecipeFileCount; file++)
-        present |= recipe.files[file].present ? 1u << file : 0;
-    PutU8(sink, present);
-    for (int file = 0; file < RecipeFileCount; file++)
-        if (recipe.files[file].present)
-            PutPackedBytes(sink, recipe.files[file].bytes, recipe.files[file].length);
-    return true;
-}
-
-__attribute__((format(printf, 2, 3)))
-static size_t Fault(ByteSource &source, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(StartFault, sizeof StartFault, format, arguments);
-    va_end(arguments);
-    source.bad = true;
-    return 0;
-}
-
-// A recipe read and built into StartImage: the image's length, 0 (the
-// source bad) for anything PutSceneRecipe cannot have written.
-static size_t GetSceneRecipe(ByteSource &source)
-{
-    SceneRecipe recipe = SceneRecipe();
-    size_t head = GetPackedBytes(source, RecipeHead, sizeof RecipeHead);
-    if (source.bad)
-        return Fault(source, "a fresh scene's head is damaged");
-    uint32_t entries = GetNumber(source);
-    if (source.bad || entries > PaletteSize)
-        return Fault(source, "a fresh scene's palette of %u entries", entries);
-    recipe.entryCount = (int32_t)entries;
-    uint32_t present = GetU8(source);
-    // "bg.pal" is only read after "bg.raw".
-    bool palAlone = (present >> RecipePal & 1) && !(present >> RecipeRaw & 1);
-    if (source.bad || (present & ~(uint32_t)RecipeFilesKnown) || palAlone)
-        return Fault(source, "a fresh scene's files %#x", present);
-    for (int file = 0; file < RecipeFileCount; file++) {
-        if (!(present >> file & 1))
-            continue;
-        size_t length = GetPackedBytes(source, RecipeFileBytes[file], RecipeFileMax[file]);
-        if (source.bad)
-            return Fault(source, "a fresh scene's %s is damaged or longer than %zu bytes", RecipeFileNames[file],
-                         RecipeFileMax[file]);
-        recipe.files[file] = RecipeFile{1, RecipeFileBytes[file], length};
-    }
-    size_t length = ExpandSceneRecipe(recipe, RecipeHead, head, StartImage);
-    if (length == 0 || !CheckSceneImage(StartImage, length))
-        return Fault(source, "a fresh scene's head is no scene's");
-    return length;
 }
 
 bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout, uint32_t *flags)
@@ -135,7 +52,7 @@ bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout,
     if (length == 0)
         return false;
     if (flags)
-        *flags = PutSceneRecipe(sink, length) ? ReplayFlagRecipe : 0;
+        *flags = PutSceneRecipe(sink, StartImage, length) ? ReplayFlagRecipe : 0;
     if (!flags || *flags == 0)
         PutPackedImage(sink, StartImage, length);
     ReplayStartLayout place = ReplayStartLayout();
@@ -193,9 +110,12 @@ bool ReadReplayStartHead(ByteSource &source, uint32_t flags, bool apply, ReplayS
         || !Within(source, (uint32_t)((int16_t)head.dragX - PointMinX), 0, PointMaxX - PointMinX)
         || !Within(source, (uint32_t)((int16_t)head.dragY - PointMinY), 0, PointMaxY - PointMinY))
         return false;
-    size_t length = flags & ReplayFlagRecipe ? GetSceneRecipe(source) : GetPackedImage(source, StartImage);
-    if (source.bad)
+    size_t length = flags & ReplayFlagRecipe ? GetSceneRecipe(source, StartImage) : GetPackedImage(source, StartImage);
+    if (source.bad) {
+        if (flags & ReplayFlagRecipe)
+            snprintf(StartFault, sizeof StartFault, "%s", ReplayRecipeFault());
         return false;
+    }
     if (apply) {
         LoadSceneImageAndMarks(StartImage, length);
         ResetUndoHistory();
