@@ -56,7 +56,10 @@ enum ReplayInputKind {
     InputClear = 9,        // "Clear", with the new scene it built
     InputSceneOpened = 10, // a scene file loaded, with its image
     InputMark = 11,        // a later replay may start here: the frame and the point start afresh
-    InputEnd = 12          // the moment the replay was saved, with its time; nothing follows
+    InputEnd = 12,         // the moment the replay was saved, with its time; nothing follows
+    // In the file only: "Clear" with the new scene as its recipe. Read as
+    // InputClear with the scene it builds.
+    InputClearRecipe = 13
 };
 
 // One input as decoded. image/imageLength only for InputClear and
@@ -70,6 +73,7 @@ struct ReplayInput {
     uint32_t ms;          // InputEnd: the replay's time at the recorded speeds
     const uint8_t *image;
     size_t imageLength;
+    bool asRecipe;        // InputClear: written as its scene's recipe when it is one
 };
 
 // What the coding of the next input counts from: each frame and point is

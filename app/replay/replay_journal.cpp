@@ -170,6 +170,8 @@ static void RecordScene(int kind)
     input.kind = kind;
     input.imageLength = StoreSceneImage(InputImage);
     input.image = InputImage;
+    // A "Clear" carries the files it was built from when it can.
+    input.asRecipe = kind == InputClear;
     if (input.imageLength == 0) {
         ReplayJournal.active = 0;
         return;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include "paint/palette.h"
-#include "scene/new_scene_recipe.h"
 #include "scene/scene_file.h"
 
 enum {
@@ -30,15 +29,17 @@ const char *ReplayRecipeFault()
     return Fault;
 }
 
-bool PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length)
+bool SceneRecipeOf(const uint8_t *image, size_t length, SceneRecipe &recipe)
 {
-    SceneRecipe recipe;
     if (!NewSceneRecipeNow(recipe))
         return false;
     size_t head = SceneImageHeadLength(image, length);
-    if (ExpandSceneRecipe(recipe, image, head, RecipeImage) != length || memcmp(RecipeImage, image, length) != 0)
-        return false;
-    PutPackedBytes(sink, image, head);
+    return ExpandSceneRecipe(recipe, image, head, RecipeImage) == length && memcmp(RecipeImage, image, length) == 0;
+}
+
+void PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length, const SceneRecipe &recipe)
+{
+    PutPackedBytes(sink, image, SceneImageHeadLength(image, length));
     PutNumber(sink, (uint32_t)recipe.entryCount);
     uint32_t present = 0;
     for (int file = 0; file < RecipeFileCount; file++)
@@ -47,7 +48,6 @@ bool PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length)
     for (int file = 0; file < RecipeFileCount; file++)
         if (recipe.files[file].present)
             PutPackedBytes(sink, recipe.files[file].bytes, recipe.files[file].length);
-    return true;
 }
 
 __attribute__((format(printf, 2, 3)))

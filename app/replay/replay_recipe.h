@@ -5,11 +5,14 @@
 #include <cstdint>
 #include "app/replay/replay_bytes.h"
 
-// Writes the recipe of the scene, whose image is length bytes at image,
-// when it is still the fresh scene the last BuildNewScene made and its
-// recipe builds exactly this image again. False, with nothing written,
-// otherwise.
-bool PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length);
+#include "scene/new_scene_recipe.h"
+
+// Whether the scene whose image is length bytes at image is still the
+// fresh scene the last BuildNewScene made and its recipe builds exactly
+// this image again; then recipe holds it.
+bool SceneRecipeOf(const uint8_t *image, size_t length, SceneRecipe &recipe);
+// Writes that recipe of the image.
+void PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length, const SceneRecipe &recipe);
 
 // Reads a recipe and builds its image aside into image (SceneImageMaxSize
 // bytes), checked as any scene image: its length, 0 (the source bad) for

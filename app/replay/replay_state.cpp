@@ -51,9 +51,13 @@ bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout,
     size_t length = StoreSceneImage(StartImage);
     if (length == 0)
         return false;
+    SceneRecipe recipe;
+    bool asRecipe = flags && SceneRecipeOf(StartImage, length, recipe);
     if (flags)
-        *flags = PutSceneRecipe(sink, StartImage, length) ? ReplayFlagRecipe : 0;
-    if (!flags || *flags == 0)
+        *flags = asRecipe ? ReplayFlagRecipe : 0;
+    if (asRecipe)
+        PutSceneRecipe(sink, StartImage, length, recipe);
+    else
         PutPackedImage(sink, StartImage, length);
     ReplayStartLayout place = ReplayStartLayout();
     place.countsAt = sink.used;

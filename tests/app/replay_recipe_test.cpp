@@ -49,6 +49,15 @@ std::string PictureColors()
     return pal;
 }
 
+// A script one line longer than a recipe keeps.
+std::string ScriptTooLongToKeep()
+{
+    std::string script;
+    while (script.size() <= RecipeScriptMax)
+        script += "LINE 10 100 300 120 1\n";
+    return script;
+}
+
 void RemoveSceneFiles()
 {
     for (const char *name : {"init.txt", "bg.raw", "bg.pal"})
@@ -173,6 +182,16 @@ protected:
         return true;
     }
 
+    // Plays bytes where other files lie: it must end at recorded. The
+    // scene its start put back goes to *start.
+    static void ExpectPlaysTo(const std::vector<uint8_t> &bytes, const std::vector<uint8_t> &recorded,
+                              std::vector<uint8_t> *start)
+    {
+        OtherFreshScene();
+        ASSERT_TRUE(Play(bytes, start)) << ReplayFailureReason();
+        EXPECT_TRUE(Scene() == recorded);
+    }
+
     // The parts of the scene as it is now, built from no files.
     static RecipeParts FreshParts()
     {
@@ -260,11 +279,9 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
         EXPECT_EQ(FlagsOf(bytes), (uint32_t)ReplayFlagRecipe);
         EXPECT_LT(bytes.size(), c.maxBytes);
 
-        OtherFreshScene();
         std::vector<uint8_t> start;
-        ASSERT_TRUE(Play(bytes, &start)) << ReplayFailureReason();
+        ExpectPlaysTo(bytes, recorded, &start);
         EXPECT_TRUE(start == fresh) << "the recipe builds the recorded scene";
-        EXPECT_TRUE(Scene() == recorded);
     }
 }
 
@@ -274,9 +291,7 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
 // not make one. Each replay plays to the recorded scene.
 TEST_F(ReplayRecipeTest, AScenePlayedOnIsWrittenAsItsImage)
 {
-    std::string longScript;
-    while (longScript.size() <= RecipeScriptMax)
-        longScript += "LINE 10 100 300 120 1\n";
+    const std::string longScript = ScriptTooLongToKeep();
     const struct {
         const char *name;
         void (*since)();
@@ -302,10 +317,57 @@ TEST_F(ReplayRecipeTest, AScenePlayedOnIsWrittenAsItsImage)
         std::vector<uint8_t> recorded;
         const std::vector<uint8_t> bytes = RecordSession(&recorded);
         EXPECT_EQ(FlagsOf(bytes), c.recipe ? (uint32_t)ReplayFlagRecipe : 0u);
-        OtherFreshScene();
         std::vector<uint8_t> start;
-        ASSERT_TRUE(Play(bytes, &start)) << ReplayFailureReason();
-        EXPECT_TRUE(Scene() == recorded);
+        ExpectPlaysTo(bytes, recorded, &start);
+    }
+}
+
+// "Clear" carries the files its scene was built from, far fewer bytes than
+// the scene, unless they are too long to keep; either way the replay
+// plays to the recorded scene where other files lie.
+TEST_F(ReplayRecipeTest, AClearCarriesTheRecipeOfTheSceneItBuilt)
+{
+    const std::string longScript = ScriptTooLongToKeep();
+    const struct {
+        const char *name;
+        const std::string script;
+        bool picture;
+        bool recipe;
+    } cases[] = {
+        {"a script with colours", "FILLBOX 100 150 200 250 1\nBGCOLOR 1 2 3\n", false, true},
+        {"a picture", "", true, true},
+        {"a script too long to keep", longScript, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveSceneFiles();
+        BuildNewScene();
+        StartReplayJournal(0);
+        Stroke(WM_LBUTTONDOWN, 40, 90, 200);
+        RunJournalFrames(10);
+        WriteFile("init.txt", c.script);
+        if (c.picture) {
+            WriteFile("bg.raw", Picture());
+            WriteFile("bg.pal", PictureColors());
+        }
+        size_t before = JournalBytes().size();
+        Command(CmdClear);
+        size_t clearBytes = JournalBytes().size() - before;
+        std::vector<uint8_t> packed(PackedSizeBound(SceneImageMaxSize) + 16);
+        ByteSink sink = {packed.data(), packed.size(), 0, false};
+        const std::vector<uint8_t> cleared = Scene();
+        PutPackedImage(sink, cleared.data(), cleared.size());
+        if (c.recipe)
+            EXPECT_LT(clearBytes * 4, sink.used);
+        else
+            EXPECT_GE(clearBytes, sink.used);
+        Stroke(WM_LBUTTONDOWN, 40, 90, 220);
+        RunJournalFrames(10);
+        std::vector<uint8_t> recorded = Scene();
+        const std::vector<uint8_t> bytes = JournalBytes();
+        ResetReplayJournal();
+        std::vector<uint8_t> start;
+        ExpectPlaysTo(bytes, recorded, &start);
     }
 }
 
