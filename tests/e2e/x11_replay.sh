@@ -6,8 +6,8 @@
 # viewer's pointer moving over it all along and a processor hog beside
 # it, and leaves the player's own scene file as it was; a cut or damaged
 # replay is refused by vorl-sim, which then writes nothing. A session from
-# a fresh scene carries its recipe and replays in a folder whose init.txt
-# differs.
+# a fresh scene, with a "Clear", carries their recipes and replays in a
+# folder whose init.txt differs.
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
@@ -99,6 +99,9 @@ rm -f "$run"/*.vorlreplay
 printf 'FILLBOX 60 120 200 220 1\nBGCOLOR 10 20 30\nLINE 10 300 320 380 2\n' >"$run/init.txt"
 start_vorl_titled '^Vorl' --zoom 1 fresh.vorl
 drag 1 40 200 150
+printf 'FILLELLIPSE 80 150 250 300 1\n' >"$run/init.txt"
+choose "$ItemClear"        # a fresh scene from another script, kept as its recipe too
+drag 1 40 200 320
 xdotool key space          # paused: nothing moves between F9 and closing
 sleep 0.3
 xdotool key F9

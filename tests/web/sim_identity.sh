@@ -46,8 +46,8 @@ compare boiling_magical "$work/script" --frames 2500 --seed 77 --sand1 3 --sand2
 compare loaded_no_gate "$work/plain" --scene "$work/normal.native.vorl" --frames 2000 --no-gate --sand1 4 --sand2 3
 # A real session's replay: strokes, erasing, undo, steps, a sand kind, the gate.
 compare replay "$work/plain" --replay "$fixtures/session.vorlreplay"
-# A replay from a fresh scene, which it carries as its recipe (a script with
-# colours and a picture), played where other scene files lie.
+# A replay from a fresh scene with a "Clear" that read a picture, both
+# carried as their recipes, played where other scene files lie.
 compare fresh_replay "$work/script" --replay "$fixtures/fresh.vorlreplay"
 
 # Pictures, where the web build has its libraries: the same PNG and GIF
