@@ -129,7 +129,7 @@ size_t ScriptedSessionBytes(int historyStrokes, int frames, int strokes, int und
     }
     static uint8_t full[ReplayStartMaxBytes];
     ByteSink fullSink = {full, sizeof full, 0, false};
-    StoreReplayStart(fullSink, 0, nullptr);
+    StoreReplayStart(fullSink, 0, nullptr, nullptr);
     StartReplayJournal(0);
     int strokeEvery = frames / (strokes + 1), undoEvery = frames / (undos + 1);
     for (int frame = 0; frame < frames; frame++) {

@@ -60,7 +60,7 @@ static void MakeOnce()
     ResetGateSchedule();
     ImageLengths[0] = StoreSceneImage(Images[0]);
     ByteSink start = {StartBytes, sizeof StartBytes, 0, false};
-    if (!StoreReplayStart(start, 0, nullptr) || ImageLengths[0] == 0)
+    if (!StoreReplayStart(start, 0, nullptr, nullptr) || ImageLengths[0] == 0)
         abort();
     StartLength = start.used;
     for (int i = 0; i < 20; i++)

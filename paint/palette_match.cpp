@@ -11,10 +11,17 @@
 // Serve stamps of the palette entries: 0 = never served, higher = later.
 // Wiped by nothing; lives to exit. A stamp counts only while the entry
 // still has the colour being matched, so a rebuilt palette needs no reset.
-static struct {
-    uint64_t clock;
-    uint64_t stamp[PaletteSize];
-} Served;
+static ServedStampsRecord Served;
+
+void CopyServedStamps(ServedStampsRecord &copy)
+{
+    copy = Served;
+}
+
+void PutBackServedStamps(const ServedStampsRecord &copy)
+{
+    Served = copy;
+}
 
 void NotePaletteColorServed(int index)
 {

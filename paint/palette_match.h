@@ -12,3 +12,12 @@ uint8_t MatchColorIndex(ColorValue color);
 
 // Remembers that PaletteColor handed out entry index just now.
 void NotePaletteColorServed(int index);
+
+// The serve stamps, whole: kept aside and put back by a scene built aside,
+// so that it leaves no trace in later matches.
+struct ServedStampsRecord {
+    uint64_t clock;
+    uint64_t stamp[PaletteSize];
+};
+void CopyServedStamps(ServedStampsRecord &copy);
+void PutBackServedStamps(const ServedStampsRecord &copy);

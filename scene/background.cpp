@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "scene/colors.h"
 #include "scene/decimal.h"
-#include "scene/regular_file.h"
+#include "scene/new_scene_files.h"
 #include "sim/field.h"
 
 enum {
@@ -15,6 +15,10 @@ enum {
     GrainWeight = 5,          // grains: 5/6 grain colour, 1/6 picture
     ShadeWeight = 1
 };
+
+// A recipe keeps only the bytes read here.
+static_assert((int)RecipeRawMax == (int)FieldCells, "one read of bg.raw");
+static_assert((int)RecipePalMax == (PalIgnoredLines + ShadeCount) * (PalLineSize - 1), "all of bg.pal that is read");
 
 // One read of "bg.raw"; only while LoadBackground runs.
 static unsigned char RawBuffer[FieldCells];
@@ -96,13 +100,13 @@ static ColorValue ComposeColor(int kind, ColorValue shade)
 
 void LoadBackground()
 {
-    FILE *raw = OpenRegularFile("bg.raw", "rb", nullptr, 0);
+    FILE *raw = OpenNewSceneFile(RecipeRaw, "rb");
     if (!raw)
         return;
     MergeShadeIndexes(raw);
     fclose(raw);
 
-    FILE *pal = OpenRegularFile("bg.pal", "r", nullptr, 0);
+    FILE *pal = OpenNewSceneFile(RecipePal, "r");
     if (!pal)
         return;
     ColorValue shades[ShadeCount];

@@ -1,6 +1,7 @@
 // A fresh scene, built in six steps; later steps draw over earlier ones.
 #include "scene/new_scene.h"
 #include "scene/colors.h"
+#include "scene/new_scene_files.h"
 #include "scene/scene_script.h"
 #include "paint/draw.h"
 #include "paint/palette.h"
@@ -18,6 +19,8 @@ void DrawBorderFrame()
 
 void BuildNewScene()
 {
+    // What it reads is kept, so that a replay can carry the recipe.
+    BeginNewSceneCapture();
     // 1. Every cell empty, shade 0.
     DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline | DrawFill, PaletteColor(KindEmpty));
     // 2. The reservoir's outline; its bottom edge is the floor the gate cuts.
@@ -36,4 +39,5 @@ void BuildNewScene()
     DrawBorderFrame();
     // 6. The picture, when both its files are there; it sets the flag.
     LoadBackground();
+    EndNewSceneCapture();
 }

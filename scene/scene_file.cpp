@@ -113,6 +113,15 @@ static int GrainsOffset(int background)
 
 // ---- saving
 
+static size_t PutSceneBody(uint8_t *b, int count)
+{
+    memcpy(b, Field, FieldCells);
+    uint8_t *grains = b + FieldCells;
+    for (int i = 0; i < count; i++)
+        PutUint32(grains + SceneGrainBytes * i, (uint32_t)ParticleList.entries[i]);
+    return (size_t)FieldCells + (size_t)SceneGrainBytes * count;
+}
+
 static size_t BuildSceneImage(uint8_t *b, int count)
 {
     int background = BackgroundFlag == 1;
@@ -130,11 +139,7 @@ static size_t BuildSceneImage(uint8_t *b, int count)
     int colorCount = ColorSectionBytes(background) / SceneColorBytes;
     for (int i = 0; i < colorCount; i++)
         PutUint32(b + SceneColorOffset + SceneColorBytes * i, colors[i]);
-    memcpy(b + CellsOffset(background), Field, FieldCells);
-    uint8_t *grains = b + GrainsOffset(background);
-    for (int i = 0; i < count; i++)
-        PutUint32(grains + SceneGrainBytes * i, (uint32_t)ParticleList.entries[i]);
-    return (size_t)GrainsOffset(background) + (size_t)SceneGrainBytes * count;
+    return CellsOffset(background) + PutSceneBody(b + CellsOffset(background), count);
 }
 
 int SaveScene()
@@ -277,15 +282,36 @@ int LoadScene()
 
 // ---- in memory
 
-size_t StoreSceneImage(uint8_t *image)
+// The grain count as a file can hold it; -1, with the reason, otherwise.
+static int StoredGrainCount()
 {
     SceneReason[0] = 0;
     int count = ParticleList.count;
     if (count < 0 || count > ParticleCapacity) {
         Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
-        return 0;
+        return -1;
     }
-    return BuildSceneImage(image, count);
+    return count;
+}
+
+size_t StoreSceneImage(uint8_t *image)
+{
+    int count = StoredGrainCount();
+    return count < 0 ? 0 : BuildSceneImage(image, count);
+}
+
+size_t StoreSceneBody(uint8_t *body)
+{
+    int count = StoredGrainCount();
+    return count < 0 ? 0 : PutSceneBody(body, count);
+}
+
+size_t SceneImageHeadLength(const uint8_t *image, size_t length)
+{
+    if (length < SceneFixedSize)
+        return 0;
+    size_t head = (size_t)CellsOffset(image[SceneMarkerOffset] == BackgroundMarker);
+    return length < head ? 0 : head;
 }
 
 int LoadSceneImage(const uint8_t *image, size_t length)

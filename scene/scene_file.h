@@ -54,6 +54,15 @@ int LoadScene();
 size_t StoreSceneImage(uint8_t *image);
 int LoadSceneImage(const uint8_t *image, size_t length);
 
+// An image's head: the bytes before its cells (the fixed part and the
+// colour section its marker chooses), that is its settings and colours.
+// Its length, 0 when image (length bytes) is too short to hold one.
+size_t SceneImageHeadLength(const uint8_t *image, size_t length);
+// The rest of an image as the scene is now: the cells and the grains, as
+// StoreSceneImage writes them after the head. Their length (body holds
+// SceneImageMaxSize bytes), 0 as StoreSceneImage.
+size_t StoreSceneBody(uint8_t *body);
+
 // LoadSceneImage's checks alone: 1 when image would load, 0 (with the
 // reason) when it would be refused. Changes nothing else.
 int CheckSceneImage(const uint8_t *image, size_t length);

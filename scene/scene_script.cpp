@@ -5,9 +5,9 @@
 #include "scene/scene_script.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
+#include "scene/new_scene_files.h"
 #include "paint/draw.h"
 #include "paint/palette.h"
-#include "scene/regular_file.h"
 
 enum {
     CountExactly = 0,
@@ -156,7 +156,7 @@ bool (*SceneScriptStop)();
 
 void RunSceneScript()
 {
-    FILE *script = OpenRegularFile("init.txt", "r", nullptr, 0);
+    FILE *script = OpenNewSceneFile(RecipeScript, "r");
     if (!script)
         return;
     ColorsChanged = 0;

@@ -35,16 +35,28 @@ void PutNumber(ByteSink &sink, uint32_t value)
     PutBytes(sink, bytes, PutVarint(bytes, sizeof bytes, value));
 }
 
-void PutPackedImage(ByteSink &sink, const uint8_t *image, size_t length)
+void PutPackedBytes(ByteSink &sink, const uint8_t *bytes, size_t length)
 {
-    size_t packed = PackBytes(image, length, PackScratch, sizeof PackScratch);
+    PutNumber(sink, (uint32_t)length);
+    if (length == 0)
+        return;
+    size_t packed = PackBytes(bytes, length, PackScratch, sizeof PackScratch);
     if (packed == 0) {
         sink.full = true;
         return;
     }
-    PutNumber(sink, (uint32_t)length);
     PutNumber(sink, (uint32_t)packed);
     PutBytes(sink, PackScratch, packed);
+}
+
+void PutPackedImage(ByteSink &sink, const uint8_t *image, size_t length)
+{
+    // A scene image is never empty.
+    if (length == 0) {
+        sink.full = true;
+        return;
+    }
+    PutPackedBytes(sink, image, length);
 }
 
 static const uint8_t *Take(ByteSource &source, size_t length)
@@ -85,18 +97,28 @@ uint32_t GetNumber(ByteSource &source)
     return value;
 }
 
-size_t GetPackedImage(ByteSource &source, uint8_t *image)
+size_t GetPackedBytes(ByteSource &source, uint8_t *out, size_t max)
 {
     uint32_t length = GetNumber(source);
-    uint32_t packed = GetNumber(source);
-    if (source.bad || length == 0 || length > SceneImageMaxSize) {
+    if (source.bad || length > max) {
         source.bad = true;
         return 0;
     }
+    if (length == 0)
+        return 0;
+    uint32_t packed = GetNumber(source);
     const uint8_t *bytes = Take(source, packed);
-    if (!bytes || !UnpackBytes(bytes, packed, image, length) || !CheckSceneImage(image, length)) {
+    if (!bytes || !UnpackBytes(bytes, packed, out, length)) {
         source.bad = true;
         return 0;
     }
     return length;
+}
+
+size_t GetPackedImage(ByteSource &source, uint8_t *image)
+{
+    size_t length = GetPackedBytes(source, image, SceneImageMaxSize);
+    if (!source.bad && (length == 0 || !CheckSceneImage(image, length)))
+        source.bad = true;
+    return source.bad ? 0 : length;
 }

@@ -20,6 +20,8 @@ void PutNumber(ByteSink &sink, uint32_t value);  // a varint
 void PutBytes(ByteSink &sink, const uint8_t *bytes, size_t length);
 // A scene image packed: its length, the packed length, the packed bytes.
 void PutPackedImage(ByteSink &sink, const uint8_t *image, size_t length);
+// Any bytes packed the same way; no length is 0 with nothing after it.
+void PutPackedBytes(ByteSink &sink, const uint8_t *bytes, size_t length);
 
 // Bytes being read; bad once a read went past the end or found a number
 // it refuses (reads after that give 0).
@@ -37,3 +39,7 @@ uint32_t GetNumber(ByteSource &source);
 // A packed image unpacked into image (SceneImageMaxSize bytes): its
 // length, 0 (and the source bad) when it does not unpack or is no scene.
 size_t GetPackedImage(ByteSource &source, uint8_t *image);
+// Bytes written by PutPackedBytes, at most max of them, unpacked into out
+// (max bytes): their length, 0 (and the source bad) when they do not
+// unpack or are longer.
+size_t GetPackedBytes(ByteSource &source, uint8_t *out, size_t max);

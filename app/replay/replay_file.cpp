@@ -51,8 +51,8 @@ static bool CheckWhole(const uint8_t *bytes, size_t length, ReplayFileRecord &in
         return Refuse("replay version %u, from an older Vorl: not played", version);
     if (version != ReplayVersion)
         return Refuse("replay version %u, not %d", version, ReplayVersion);
-    if (flags != 0)
-        return Refuse("unknown flags %#x", flags);
+    if (flags & ~(uint32_t)ReplayFlagsKnown)
+        return Refuse("unknown flags %#x", flags & ~(uint32_t)ReplayFlagsKnown);
     if (startLength > ReplayStartMaxBytes || inputLength > ReplayInputMaxBytes)
         return Refuse("parts of %u and %u bytes, above %d and %d", startLength, inputLength,
                       ReplayStartMaxBytes, ReplayInputMaxBytes);
@@ -62,6 +62,7 @@ static bool CheckWhole(const uint8_t *bytes, size_t length, ReplayFileRecord &in
     ByteSource sum = {bytes + length - ReplayChecksumSize, ReplayChecksumSize, 0, false};
     if (GetU32(sum) != Crc32(bytes, length - ReplayChecksumSize))
         return Refuse("checksum does not match: the file is damaged");
+    info.flags = flags;
     info.startAt = ReplayHeaderSize;
     info.startLength = startLength;
     info.inputAt = info.startAt + startLength;
@@ -121,9 +122,10 @@ static void CheckPiece()
     ReplayCheckRecord &c = ReplayCheck;
     switch (c.stage) {
     case ReplayCheckStart:
-        if (!ReadReplayStartHead(c.start, false, c.head)) {
+        if (!ReadReplayStartHead(c.start, c.info.flags, false, c.head)) {
             c.stage = ReplayCheckRefused;
-            Refuse("its start is damaged");
+            const char *fault = ReplayStartFault();
+            Refuse("its start is damaged%s%s", fault[0] ? ": " : "", fault);
             return;
         }
         c.info.startFrame = c.head.frame;

@@ -11,6 +11,7 @@
 struct ReplayFileRecord {
     int loaded;
     size_t length;
+    uint32_t flags;   // the header's (ReplayFlagRecipe)
     size_t startAt, startLength;
     size_t inputAt, inputLength;
     uint32_t startFrame, endFrame;

@@ -1,6 +1,7 @@
 // One recorded input in the replay's bytes: the frames since the last
 // input, the kind, then what the kind carries; points as differences.
 #include "app/replay/replay_format.h"
+#include "app/replay/replay_recipe.h"
 #include "app/commands/menu_ids.h"
 #include "display/messages.h"
 #include "scene/settings.h"
@@ -54,8 +55,10 @@ static bool HasPoint(int kind)
 
 void PutReplayInput(ByteSink &sink, ReplayCursor &cursor, const ReplayInput &input)
 {
+    SceneRecipe recipe;
+    bool asRecipe = input.kind == InputClear && input.asRecipe && SceneRecipeOf(input.image, input.imageLength, recipe);
     PutNumber(sink, input.frame - cursor.frame);
-    PutU8(sink, (uint32_t)input.kind);
+    PutU8(sink, (uint32_t)(asRecipe ? InputClearRecipe : input.kind));
     cursor.frame = input.frame;
     if (input.kind == InputMove)
         PutU8(sink, input.buttons & MoveButtons);
@@ -67,7 +70,9 @@ void PutReplayInput(ByteSink &sink, ReplayCursor &cursor, const ReplayInput &inp
     }
     if (input.kind == InputCommand)
         PutNumber(sink, input.command);
-    if (input.kind == InputClear || input.kind == InputSceneOpened)
+    if (asRecipe)
+        PutSceneRecipe(sink, input.image, input.imageLength, recipe);
+    else if (input.kind == InputClear || input.kind == InputSceneOpened)
         PutPackedImage(sink, input.image, input.imageLength);
     if (input.kind == InputEnd)
         PutNumber(sink, input.ms);
@@ -90,8 +95,11 @@ bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input
         source.bad = true;
     input.frame = cursor.frame + delta;
     input.kind = (int)GetU8(source);
-    if (input.kind < InputLeftDown || input.kind > InputEnd)
+    if (input.kind < InputLeftDown || input.kind > InputClearRecipe)
         source.bad = true;
+    bool fromRecipe = input.kind == InputClearRecipe;
+    if (fromRecipe)
+        input.kind = InputClear;
     if (input.kind == InputMove) {
         input.buttons = GetU8(source);
         if (input.buttons & ~(uint32_t)MoveButtons)
@@ -113,7 +121,7 @@ bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input
             source.bad = true;
     }
     if (input.kind == InputClear || input.kind == InputSceneOpened) {
-        input.imageLength = GetPackedImage(source, image);
+        input.imageLength = fromRecipe ? GetSceneRecipe(source, image) : GetPackedImage(source, image);
         input.image = image;
     }
     if (input.kind == InputEnd)

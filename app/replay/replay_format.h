@@ -17,6 +17,10 @@ enum {
     ReplayVersion = 2,
     ReplayHeaderSize = ReplayMagicSize + 2 + 2 + 4 + 4,  // magic, version, flags, two lengths
     ReplayChecksumSize = 4,
+    // The header's flags. Recipe: the start's scene is the recipe of a
+    // fresh scene, not its image.
+    ReplayFlagRecipe = 1,
+    ReplayFlagsKnown = ReplayFlagRecipe,
     // The start: the scene and up to UndoSteps kept scenes, packed.
     ReplayStartMaxBytes = 4 << 20,
     // The inputs after it.
@@ -52,7 +56,10 @@ enum ReplayInputKind {
     InputClear = 9,        // "Clear", with the new scene it built
     InputSceneOpened = 10, // a scene file loaded, with its image
     InputMark = 11,        // a later replay may start here: the frame and the point start afresh
-    InputEnd = 12          // the moment the replay was saved, with its time; nothing follows
+    InputEnd = 12,         // the moment the replay was saved, with its time; nothing follows
+    // In the file only: "Clear" with the new scene as its recipe. Read as
+    // InputClear with the scene it builds.
+    InputClearRecipe = 13
 };
 
 // One input as decoded. image/imageLength only for InputClear and
@@ -66,6 +73,7 @@ struct ReplayInput {
     uint32_t ms;          // InputEnd: the replay's time at the recorded speeds
     const uint8_t *image;
     size_t imageLength;
+    bool asRecipe;        // InputClear: written as its scene's recipe when it is one
 };
 
 // What the coding of the next input counts from: each frame and point is

@@ -24,13 +24,15 @@ static ReplayCursor InputCursor;
 // The scene of a "Clear" or an opened scene while it is recorded.
 static uint8_t InputImage[SceneImageMaxSize];
 
-// Where each start buffer keeps its undo steps.
+// Where each start buffer keeps its undo steps, and the header's flags
+// for it (a fresh scene kept as its recipe).
 static ReplayStartLayout StartLayouts[2];
+static uint32_t StartFlags[2];
 
 static size_t StoreStart(int buffer)
 {
     ByteSink sink = {StartBuffers[buffer], sizeof StartBuffers[buffer], 0, false};
-    if (!StoreReplayStart(sink, ReplayJournal.frame, &StartLayouts[buffer]))
+    if (!StoreReplayStart(sink, ReplayJournal.frame, &StartLayouts[buffer], &StartFlags[buffer]))
         return 0;
     MarkUndoReach(buffer);
     return sink.used;
@@ -168,6 +170,8 @@ static void RecordScene(int kind)
     input.kind = kind;
     input.imageLength = StoreSceneImage(InputImage);
     input.image = InputImage;
+    // A "Clear" carries the files it was built from when it can.
+    input.asRecipe = kind == InputClear;
     if (input.imageLength == 0) {
         ReplayJournal.active = 0;
         return;
@@ -285,7 +289,7 @@ static bool EmitReplay(ReplayPut put, void *to)
     ByteSink headerSink = {header, sizeof header, 0, false};
     PutBytes(headerSink, (const uint8_t *)REPLAY_MAGIC, ReplayMagicSize);
     PutU16(headerSink, ReplayVersion);
-    PutU16(headerSink, 0);
+    PutU16(headerSink, StartFlags[ReplayJournal.start]);
     PutU32(headerSink, (uint32_t)startLength);
     PutU32(headerSink, (uint32_t)(ReplayJournal.inputUsed + endSink.used));
     const StartPiece parts[] = {

@@ -67,7 +67,7 @@ void BeginReplay()
     ReplayPlayer = ReplayPlayerRecord();
     ByteSource start = {ReplayBytes + ReplayFile.startAt, ReplayFile.startLength, 0, false};
     uint32_t frame = 0;
-    ReadReplayStart(start, true, &frame);
+    ReadReplayStart(start, ReplayFile.flags, true, &frame);
     ReplayPlayer.frame = frame;
     ReplayPlayer.endFrame = ReplayFile.endFrame;
     ReplayPlayer.totalMs = ReplayFile.endMs;

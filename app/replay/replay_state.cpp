@@ -2,7 +2,9 @@
 // undo steps are left out: a replay comes from another machine, and its
 // names must never choose where this program saves.
 #include "app/replay/replay_state.h"
+#include <cstdio>
 #include "app/replay/replay_format.h"
+#include "app/replay/replay_recipe.h"
 #include "app/cycle/frames.h"
 #include "app/cycle/gate.h"
 #include "app/commands/menu_ids.h"
@@ -19,10 +21,19 @@
 
 enum { OpeningCounterMax = 7 };  // the gate's counter runs 1-7
 
+enum { StartFaultSize = 96 };
+
 // One scene image while it is stored, checked or put back.
 static uint8_t StartImage[SceneImageMaxSize];
+// Why the last start was refused, beyond its being damaged.
+static char StartFault[StartFaultSize];
 
-bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout)
+const char *ReplayStartFault()
+{
+    return StartFault;
+}
+
+bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout, uint32_t *flags)
 {
     PutU32(sink, frame);
     PutU32(sink, RandomStateNow());
@@ -40,7 +51,14 @@ bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout)
     size_t length = StoreSceneImage(StartImage);
     if (length == 0)
         return false;
-    PutPackedImage(sink, StartImage, length);
+    SceneRecipe recipe;
+    bool asRecipe = flags && SceneRecipeOf(StartImage, length, recipe);
+    if (flags)
+        *flags = asRecipe ? ReplayFlagRecipe : 0;
+    if (asRecipe)
+        PutSceneRecipe(sink, StartImage, length, recipe);
+    else
+        PutPackedImage(sink, StartImage, length);
     ReplayStartLayout place = ReplayStartLayout();
     place.countsAt = sink.used;
     for (int redo = 0; redo < 2; redo++) {
@@ -71,9 +89,10 @@ static bool Within(ByteSource &source, uint32_t value, uint32_t low, uint32_t hi
     return !source.bad;
 }
 
-bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head)
+bool ReadReplayStartHead(ByteSource &source, uint32_t flags, bool apply, ReplayStartHead &head)
 {
     head = ReplayStartHead();
+    StartFault[0] = 0;
     head.frame = GetU32(source);
     head.random = GetU32(source);
     head.gateFrame = GetU32(source);
@@ -95,9 +114,12 @@ bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head)
         || !Within(source, (uint32_t)((int16_t)head.dragX - PointMinX), 0, PointMaxX - PointMinX)
         || !Within(source, (uint32_t)((int16_t)head.dragY - PointMinY), 0, PointMaxY - PointMinY))
         return false;
-    size_t length = GetPackedImage(source, StartImage);
-    if (source.bad)
+    size_t length = flags & ReplayFlagRecipe ? GetSceneRecipe(source, StartImage) : GetPackedImage(source, StartImage);
+    if (source.bad) {
+        if (flags & ReplayFlagRecipe)
+            snprintf(StartFault, sizeof StartFault, "%s", ReplayRecipeFault());
         return false;
+    }
     if (apply) {
         LoadSceneImageAndMarks(StartImage, length);
         ResetUndoHistory();
@@ -153,10 +175,10 @@ void ApplyReplayStartHead(const ReplayStartHead &head)
     UndoHistory.strokeOpen = (int)head.strokeOpen;
 }
 
-bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame)
+bool ReadReplayStart(ByteSource &source, uint32_t flags, bool apply, uint32_t *frame)
 {
     ReplayStartHead head;
-    if (!ReadReplayStartHead(source, apply, head))
+    if (!ReadReplayStartHead(source, flags, apply, head))
         return false;
     *frame = head.frame;
     for (int i = 0; i < ReplayStartSteps(head); i++)

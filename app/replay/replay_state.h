@@ -19,8 +19,11 @@ struct ReplayStartLayout {
 };
 
 // Writes the start as it is now, at frame, and where its parts lie into
-// layout (may be nullptr). False when it does not fit.
-bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout);
+// layout (may be nullptr). With flags, a scene that is still the fresh
+// one BuildNewScene made is written as its recipe, and *flags says which
+// (ReplayFlagRecipe); without, the scene is always its image. False when
+// it does not fit.
+bool StoreReplayStart(ByteSink &sink, uint32_t frame, ReplayStartLayout *layout, uint32_t *flags);
 
 // A start's numbers, before its undo steps.
 struct ReplayStartHead {
@@ -34,14 +37,19 @@ struct ReplayStartHead {
 // the head (with the scene; apply loads it and the undo steps not kept),
 // then each of ReplayStartSteps kept steps by its index, then (apply
 // only) the head's numbers put in force.
-bool ReadReplayStartHead(ByteSource &source, bool apply, ReplayStartHead &head);
+bool ReadReplayStartHead(ByteSource &source, uint32_t flags, bool apply, ReplayStartHead &head);
 int ReplayStartSteps(const ReplayStartHead &head);
 bool ReadReplayStartStep(ByteSource &source, bool apply, const ReplayStartHead &head, int index);
 void ApplyReplayStartHead(const ReplayStartHead &head);
 
-// Reads a start written by StoreReplayStart. With apply false it only
-// checks (every packed scene unpacked and checked; nothing changes); with
-// apply true, on bytes already checked, it becomes the program's state.
-// The frame it was taken at goes to *frame. False, with the source bad,
-// for anything StoreReplayStart cannot have written.
-bool ReadReplayStart(ByteSource &source, bool apply, uint32_t *frame);
+// Reads a start written by StoreReplayStart, with the file's flags. With
+// apply false it only checks (every packed scene unpacked and checked, a
+// recipe built aside; nothing changes); with apply true, on bytes already
+// checked, it becomes the program's state. The frame it was taken at goes
+// to *frame. False, with the source bad, for anything StoreReplayStart
+// cannot have written.
+bool ReadReplayStart(ByteSource &source, uint32_t flags, bool apply, uint32_t *frame);
+
+// What was wrong with the last start refused, when more can be said than
+// that it is damaged; "" otherwise.
+const char *ReplayStartFault();

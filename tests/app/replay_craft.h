@@ -8,13 +8,11 @@
 #include "display/messages.h"
 #include "scene/checksum.h"
 
-// A replay written by hand: the state as it is now as its start, then the
+// A replay written by hand around start (with the header's flags): the
 // inputs and an end.
-inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
+inline std::vector<uint8_t> WrapReplay(const uint8_t *start, size_t startLength, uint32_t flags,
+                                       const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
 {
-    static uint8_t start[ReplayStartMaxBytes];
-    ByteSink startSink = {start, sizeof start, 0, false};
-    StoreReplayStart(startSink, 0, nullptr);
     static uint8_t input[ReplayInputMaxBytes + ReplayInputLargest];
     ByteSink inputSink = {input, sizeof input, 0, false};
     ReplayCursor cursor = {0, 0, 0};
@@ -32,13 +30,23 @@ inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, 
             bytes.push_back((uint8_t)(value >> (8 * i)));
     };
     put(ReplayVersion, 2);
-    put(0, 2);
-    put((uint32_t)startSink.used, 4);
+    put(flags, 2);
+    put((uint32_t)startLength, 4);
     put((uint32_t)inputSink.used, 4);
-    bytes.insert(bytes.end(), start, start + startSink.used);
+    bytes.insert(bytes.end(), start, start + startLength);
     bytes.insert(bytes.end(), input, input + inputSink.used);
     put(Crc32(bytes.data(), bytes.size()), 4);
     return bytes;
+}
+
+// A replay written by hand: the state as it is now as its start (its
+// scene as an image), then the inputs and an end.
+inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
+{
+    static uint8_t start[ReplayStartMaxBytes];
+    ByteSink startSink = {start, sizeof start, 0, false};
+    StoreReplayStart(startSink, 0, nullptr, nullptr);
+    return WrapReplay(start, startSink.used, 0, inputs, endFrame, endMs);
 }
 
 inline ReplayInput Input(int kind, uint32_t frame = 0)

@@ -30,7 +30,7 @@ protected:
         CaptureTest::SetUp();
         std::vector<uint8_t> buffer(ReplayStartMaxBytes);
         ByteSink sink = {buffer.data(), buffer.size(), 0, false};
-        ASSERT_TRUE(StoreReplayStart(sink, 100, nullptr));
+        ASSERT_TRUE(StoreReplayStart(sink, 100, nullptr, nullptr));
         buffer.resize(sink.used);
         fresh = buffer;
         ASSERT_EQ(fresh[fresh.size() - StepCountBytes], 0) << "a fresh scene has no undo steps";
@@ -46,7 +46,7 @@ protected:
     {
         ByteSource source = {start.data(), start.size(), 0, false};
         uint32_t frame = 0;
-        return ReadReplayStart(source, false, &frame) && source.used == start.size();
+        return ReadReplayStart(source, 0, false, &frame) && source.used == start.size();
     }
 
     std::vector<uint8_t> WithNumber(size_t at, int size, uint32_t value) const

@@ -5,7 +5,9 @@
 # the window opening the replay plays it to the same scene, with the
 # viewer's pointer moving over it all along and a processor hog beside
 # it, and leaves the player's own scene file as it was; a cut or damaged
-# replay is refused by vorl-sim, which then writes nothing.
+# replay is refused by vorl-sim, which then writes nothing. A session from
+# a fresh scene, with a "Clear", carries their recipes and replays in a
+# folder whose init.txt differs.
 set -eu
 bin=$(cd "$1" && pwd)
 tests=$(cd "${2:-$(dirname "$0")/..}" && pwd)
@@ -91,4 +93,26 @@ close_vorl
 cmp -s "$run/${replay%.vorlreplay}.vorl" "$run/closed.vorl" ||
     fail "the window's replay did not end at the saved scene"
 cmp -s "$run/Default.vorl" "$run/mine.vorl" || fail "the player's scene file changed"
+
+echo "-- a fresh start is kept as its recipe and replays where other files lie"
+rm -f "$run"/*.vorlreplay
+printf 'FILLBOX 60 120 200 220 1\nBGCOLOR 10 20 30\nLINE 10 300 320 380 2\n' >"$run/init.txt"
+start_vorl_titled '^Vorl' --zoom 1 fresh.vorl
+drag 1 40 200 150
+printf 'FILLELLIPSE 80 150 250 300 1\n' >"$run/init.txt"
+choose "$ItemClear"        # a fresh scene from another script, kept as its recipe too
+drag 1 40 200 320
+xdotool key space          # paused: nothing moves between F9 and closing
+sleep 0.3
+xdotool key F9
+wait_title "^Vorl - saved vorl-.*\\.vorlreplay$"
+replay=$(replays)
+close_vorl
+flags=$(od -An -tu2 -j12 -N2 "$run/$replay" | tr -d ' ')
+[ "$flags" = 1 ] || fail "a fresh start's replay with flags $flags"
+size=$(stat -c %s "$run/$replay")
+echo "replay of $size bytes"
+printf 'FILLBOX 10 100 300 300 1\n' >"$run/init.txt"
+(cd "$run" && "$sim" --replay "$replay" --save fresh-replayed.vorl) || fail "vorl-sim --replay failed"
+cmp -s "$run/fresh-replayed.vorl" "$run/fresh.vorl" || fail "the fresh start's replay did not end at the saved scene"
 echo "ok"

@@ -2,7 +2,7 @@
 # vorl-sim.js under node against the native vorl-sim: the same scene files,
 # byte for byte, for several seeds and sand kinds over a few thousand
 # frames, from a new scene (with a script and colours) and from a loaded
-# one, and from a replay. And the PNG and GIF files, or, without the
+# one, and from replays, one of them from a fresh scene. And the PNG and GIF files, or, without the
 # picture libraries, --png refused and not offered by the usage.
 # usage: sim_identity.sh NATIVE_VORL_SIM VORL_SIM_JS FIXTURES
 set -u
@@ -46,6 +46,9 @@ compare boiling_magical "$work/script" --frames 2500 --seed 77 --sand1 3 --sand2
 compare loaded_no_gate "$work/plain" --scene "$work/normal.native.vorl" --frames 2000 --no-gate --sand1 4 --sand2 3
 # A real session's replay: strokes, erasing, undo, steps, a sand kind, the gate.
 compare replay "$work/plain" --replay "$fixtures/session.vorlreplay"
+# A replay from a fresh scene with a "Clear" that read a picture, both
+# carried as their recipes, played where other scene files lie.
+compare fresh_replay "$work/script" --replay "$fixtures/fresh.vorlreplay"
 
 # Pictures, where the web build has its libraries: the same PNG and GIF
 # files, byte for byte; without them, --png is refused.
