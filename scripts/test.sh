@@ -35,7 +35,7 @@ export PYTHONDONTWRITEBYTECODE=1
 if [ "$busy" = 1 ]; then
     echo "running the window and page tests beside a CPU hog on each of the $jobs cores; logs in build/logs/"
 else
-    echo "running every test: about 8 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 16 from a fresh clone; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
+    echo "running every test: about 8 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
 fi
 
 # The closing lines, after the last stage or the first that failed.
