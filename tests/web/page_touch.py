@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import MENU_ITEMS, check, choose_speed, main, visiting, wall_cells_missing  # noqa: E402
+from cdp import MENU_ITEMS, check, choose_speed, fail, main, visiting, wall_cells_missing  # noqa: E402
 
 ELEMENT_BOX = """((selector) => {
     const b = document.querySelector(selector).getBoundingClientRect();
@@ -66,7 +66,7 @@ def tap_menu_item(browser, level, text):
                 innerHeight];
     })()""" % (level, text)
     for _ in range(10):
-        x, y, menu_x, top, bottom, view = browser.evaluate(find)
+        x, y, menu_x, top, bottom, view = settled(browser, find)
         check(bottom <= view + 0.5, "the menu reaches below the view")
         if top + 4 <= y <= bottom - 4:
             tap_at(browser, x, y)
@@ -78,8 +78,21 @@ def tap_menu_item(browser, level, text):
         for step in range(1, 6):
             touch(browser, "touchMove", [(0, (menu_x, middle - shift * step / 5))])
         touch(browser, "touchEnd", [])
-        time.sleep(0.3)
     check(False, "the menu item %r cannot be brought into view" % text)
+
+
+def settled(browser, find):
+    """What find gives once it stands still for two display frames: a
+    swipe's scrolling goes on after the finger lifts, and a tap while it
+    moves lands on another item."""
+    last = browser.evaluate(find)
+    for _ in range(200):
+        browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", wait=True)
+        now = browser.evaluate(find)
+        if now == last:
+            return now
+        last = now
+    fail("the menu never stands still")
 
 
 # The largest empty band across the screen, down and across: the parts
