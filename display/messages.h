@@ -161,6 +161,12 @@ int32_t DefaultWindowProc(WindowHandle window, uint32_t message, uint32_t wParam
 // the ring is full and the message was dropped.
 bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);
 
+// Whether the message posted as number serial (Pump.posted just after its
+// post) has been through WndProc. The web backend tells the page what
+// became of a drop or a link only then: between its look at the page's
+// events and the next dispatch, it may turn to the page again.
+bool MessageDispatched(uint32_t serial);
+
 // Calls WndProc at once, as the platform does for sent messages.
 int32_t SendWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);
 
@@ -195,6 +201,8 @@ struct PumpRecord {
     int quitPosted;      // PostQuitMessage was called
     int exitCode;        // its code
     int droppedMessages; // posts refused because the ring was full
+    uint32_t posted;     // messages taken into the ring, ever
+    uint32_t dispatched; // messages through WndProc (or dropped for a gone window), ever
 };
 extern PumpRecord Pump;
 

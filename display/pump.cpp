@@ -37,6 +37,7 @@ bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam)
     entry.wParam = wParam;
     entry.lParam = lParam;
     MessageRing.count++;
+    Pump.posted++;
     return true;
 }
 
@@ -57,7 +58,16 @@ void DispatchQueuedMessages()
         MessageRing.count--;
         if (!WindowState.destroyed)
             WndProc(MainWindow, entry.message, entry.wParam, entry.lParam);
+        // Counted once its handler is done, so that a pump inside the
+        // handler does not see it as dispatched.
+        Pump.dispatched++;
     }
+}
+
+bool MessageDispatched(uint32_t serial)
+{
+    // The counts wrap at 2^32: the difference says which comes first.
+    return (int32_t)(Pump.dispatched - serial) >= 0;
 }
 
 // The quit message comes once the ring is empty and ends the program.

@@ -19,7 +19,8 @@ enum { PageAddressSize = 2002 };
 // to exit.
 static struct {
     char address[PageAddressSize];
-    int pending;  // a link was handed on: its outcome is told at the next turn
+    int pending;  // a link was handed on: its outcome is told at the next turn after its dispatch
+    uint32_t message;  // its WM_PASTE, numbered as MessageDispatched counts
 } PageLink;
 
 EM_JS(void, WebTakePageAddress, (char *out, int size), {
@@ -79,13 +80,17 @@ void WebTakeLink(bool accepted)
     char *room = nullptr;
     uint32_t text = PastedTextMakeRoom((size_t)length, &room);
     WebTakeLinkBytes(room);
-    PostWindowMessage(WM_PASTE, text, PastedFromPageAddress);
+    if (!PostWindowMessage(WM_PASTE, text, PastedFromPageAddress)) {
+        WebTellLink(-1, "");
+        return;
+    }
     PageLink.pending = 1;
+    PageLink.message = Pump.posted;
 }
 
 void WebTellLinkOutcome()
 {
-    if (!PageLink.pending || !Session.pasteRefusal)
+    if (!PageLink.pending || !MessageDispatched(PageLink.message) || !Session.pasteRefusal)
         return;
     PageLink.pending = 0;
     const char *refusal = Session.pasteRefusal();

@@ -61,7 +61,8 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
-    int dropPending;  // a dropped file was handed on: its outcome is told at the next turn
+    int dropPending;  // a dropped file was handed on: its outcome is told at the next turn after its dispatch
+    uint32_t dropMessage;  // its WM_DROPFILES, numbered as MessageDispatched counts
     int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     int inTurn;       // the program waits in a turn of its frames, between two dispatches
     double lastTurn;  // when the browser last had a turn, in ms
@@ -211,10 +212,15 @@ static void TakeDrop()
         return;
     }
     uint32_t drop = DropStoreFiles(DroppedList);
-    if (drop != 0) {
-        PostWindowMessage(WM_DROPFILES, drop, 0);
-        Web.dropPending = 1;
+    if (drop == 0)
+        return;
+    if (!PostWindowMessage(WM_DROPFILES, drop, 0)) {
+        DropFinish(drop);
+        WebTellDrop(DroppedList, -1, "");
+        return;
     }
+    Web.dropPending = 1;
+    Web.dropMessage = Pump.posted;
 }
 
 // The drop was handled before the program waits again: the page tells
@@ -222,7 +228,7 @@ static void TakeDrop()
 // opened, and why not.
 static void TellDropOutcome()
 {
-    if (!Web.dropPending || !Session.dropRefusal)
+    if (!Web.dropPending || !MessageDispatched(Web.dropMessage) || !Session.dropRefusal)
         return;
     Web.dropPending = 0;
     char *end = strchr(DroppedList, '\n');

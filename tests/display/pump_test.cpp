@@ -153,6 +153,46 @@ TEST_F(Pacing, AFullMessageRingRefusesAndCounts)
     EXPECT_TRUE(PostWindowMessage(WM_COMMAND, 0, 0));
 }
 
+// What the handler of the message numbered Watched saw of it and of the
+// one posted after it.
+struct DispatchedSeen {
+    uint32_t watched;
+    int selfInside;
+    int nextInside;
+};
+DispatchedSeen Inside;
+
+int32_t LookAtDispatched(WindowHandle, uint32_t, uint32_t, int32_t)
+{
+    Inside.selfInside = MessageDispatched(Inside.watched);
+    Inside.nextInside = MessageDispatched(Inside.watched + 1);
+    return 0;
+}
+
+// A page is told what became of a drop or a link only once its message
+// went through its handler: not while it waits in the ring (where a turn
+// to the page between two looks at its events found it), not during its
+// handler, and a later message never counts as an earlier one, even
+// where the counts wrap.
+TEST_F(Pacing, AMessageCountsAsDispatchedOnlyOnceItsHandlerIsDone)
+{
+    RegisterMessageHandler(WM_PASTE, LookAtDispatched);
+    for (uint32_t start : {0u, 0xFFFFFFFEu}) {
+        Pump.posted = Pump.dispatched = start;
+        ASSERT_TRUE(PostWindowMessage(WM_PASTE, 0, 0));
+        Inside = DispatchedSeen{Pump.posted, -1, -1};
+        ASSERT_TRUE(PostWindowMessage(WM_COMMAND, 0, 0));
+        uint32_t next = Pump.posted;
+        EXPECT_FALSE(MessageDispatched(Inside.watched)) << start;
+        EXPECT_FALSE(MessageDispatched(next)) << start;
+        PumpEvents();
+        EXPECT_EQ(Inside.selfInside, 0) << start;
+        EXPECT_EQ(Inside.nextInside, 0) << start;
+        EXPECT_TRUE(MessageDispatched(Inside.watched)) << start;
+        EXPECT_TRUE(MessageDispatched(next)) << start;
+    }
+}
+
 using PacingDeathTest = Pacing;
 
 int32_t ReportCommand(WindowHandle, uint32_t, uint32_t wParam, int32_t)
