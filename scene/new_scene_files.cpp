@@ -47,6 +47,15 @@ static FILE *OpenMemory(const uint8_t *bytes, size_t length, const char *mode)
     return fmemopen((void *)bytes, length, mode);
 }
 
+// A file that cannot be kept is read as it is, and the scene it builds
+// is stored as its image.
+static FILE *ReadUncaptured(FILE *real)
+{
+    Capture.kept = 0;
+    rewind(real);
+    return real;
+}
+
 // Reads the file whole into its capture buffer and hands the build those
 // same bytes, so that what it read is exactly what is kept. A script too
 // long to keep is read from the file itself, and the build makes no recipe.
@@ -57,21 +66,14 @@ static FILE *CaptureFile(int file, const char *mode)
         return nullptr;
     size_t max = RecipeFileMax[file];
     size_t length = fread(CaptureBytes[file], 1, max + 1, real);
-    bool error = ferror(real) != 0;
-    if (error || (file == RecipeScript && length > max)) {
-        Capture.kept = 0;
-        rewind(real);
-        return real;
-    }
+    if (ferror(real) != 0 || (file == RecipeScript && length > max))
+        return ReadUncaptured(real);
     // The build never reads past max: the rest of the file need not be kept.
     if (length > max)
         length = max;
     FILE *memory = OpenMemory(CaptureBytes[file], length, mode);
-    if (!memory) {
-        Capture.kept = 0;
-        rewind(real);
-        return real;
-    }
+    if (!memory)
+        return ReadUncaptured(real);
     fclose(real);
     Capture.present[file] = 1;
     Capture.length[file] = length;

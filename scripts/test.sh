@@ -13,14 +13,20 @@
 #                                 (stress-ng), and no second try: they
 #                                 must pass on a loaded machine (also
 #                                 VORL_BUSY=1)
+#   bash scripts/test.sh --quick  the build and the headless tests only,
+#                                 for the loop of a change: about a minute
+#                                 once built; every test runs before a
+#                                 change lands
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 busy=${VORL_BUSY:-0}
+quick=0
 case "${1:-}" in
 --busy) busy=1 ;;
+--quick) quick=1 ;;
 "") ;;
 *)
-    echo "usage: bash scripts/test.sh [--busy]" >&2
+    echo "usage: bash scripts/test.sh [--busy | --quick]" >&2
     exit 2
     ;;
 esac
@@ -34,6 +40,8 @@ started=$SECONDS
 export PYTHONDONTWRITEBYTECODE=1
 if [ "$busy" = 1 ]; then
     echo "running the window and page tests beside a CPU hog on each of the $jobs cores; logs in build/logs/"
+elif [ "$quick" = 1 ]; then
+    echo "running the headless tests only (no window, page, sanitizer or fuzz tests); logs in build/logs/"
 else
     echo "running every test: about 8 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
 fi
@@ -87,6 +95,10 @@ build() {
 in_folder() { (cd "$1" && shift && "$@"); }
 
 stage "build" build "$top/build" -DVORL_TESTS=ON
+if [ "$quick" = 1 ]; then
+    stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
+    exit 0
+fi
 if [ "$busy" = 1 ]; then
     start_hog
     stage "tests in a real X server" in_folder "$top/build" \
