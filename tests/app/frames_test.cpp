@@ -6,6 +6,9 @@
 #include "app/cycle/frames.h"
 #include "app/start/frame_cycle.h"
 #include "app/cycle/gate.h"
+#include "app/commands/play_commands.h"
+#include "app/replay/replay_journal.h"
+#include "app/replay/replay_player.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ protected:
     {
         DisplayTest::SetUp();
         ResetSettings();
+        // The counts below start where a fresh run's gate and frame
+        // cycle start.
+        ResetGateSchedule();
+        ResetFrameCycle();
+        ResetPlay();
+        // A replay an earlier test left pending would take the frames.
+        ResetReplayPlayer();
+        ResetReplayJournal();
         SysShowWindow();
         SysUpdateWindow();  // the first paint, out of the way
         Headless.blitCount = 0;

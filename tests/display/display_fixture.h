@@ -5,6 +5,7 @@
 #include "display/menu.h"
 #include "display/messages.h"
 #include "display/platform.h"
+#include "display/title_note.h"
 #include "display/window.h"
 
 class DisplayTest : public ::testing::Test {
@@ -14,5 +15,7 @@ protected:
         HeadlessReset();
         ResetMessages();
         ResetMenus();
+        // A note an earlier test showed would repaint at its expiry.
+        ResetTitleNote();
     }
 };

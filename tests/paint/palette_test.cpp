@@ -4,6 +4,7 @@
 #include "display/headless/headless.h"
 #include "display/messages.h"
 #include "paint/palette.h"
+#include "paint/palette_match.h"
 #include "display/palette_messages.h"
 #include "paint/palette_realize.h"
 #include "sim/field.h"
@@ -23,14 +24,15 @@ void InstallPalette(int count, ColorValue base)
     FinishPalette();
 }
 
-// Palette tests start from no palette, no realised colours and a
-// background-coloured table.
+// Palette tests start from no palette, no realised colours, no entry ever
+// served and a background-coloured table.
 class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         memset(&Palette, 0, sizeof Palette);
         memset(&RealizedPalette, 0, sizeof RealizedPalette);
+        PutBackServedStamps(ServedStampsRecord());
         HeadlessReset();
         SetDrawOnWindow(0);
         SetPenWidth(0);
