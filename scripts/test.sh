@@ -114,27 +114,34 @@ sanitizer_build() {
     CC=clang CXX=clang++ build "$top/build-asan" -DVORL_FUZZ=ON -DVORL_WINDOW=OFF -DVORL_TESTS=ON
 }
 
-# The unit tests under the sanitizers as one process per test suite
-# rather than one per test (each start of a sanitized program costs), as
-# many at a time as there are cores; then the scripts under ctest. One
-# line in ctest's words sums them up for the stage's counts.
+# The unit tests under the sanitizers as one process per core (each start
+# of a sanitized program costs), each a shard of the whole list in an order
+# shuffled anew by each run, so that a test that leans on what another left
+# behind fails here; the seed in the log runs that order again
+# (--gtest_shuffle --gtest_random_seed=SEED). Then the scripts under ctest.
+# One line in ctest's words sums them up for the stage's counts.
 sanitizer_tests() {
-    local out="$top/build-asan/suites" binary="$top/build-asan/tests/vorl_tests"
+    local out="$top/build-asan/shards" binary="$top/build-asan/tests/vorl_tests"
+    local seed=$((RANDOM % 99999 + 1)) shard shards=()
     rm -rf "$out"
     mkdir -p "$out"
-    "$binary" --gtest_list_tests | sed -n 's/^\([^ #][^ ]*\)\.\( .*\)\{0,1\}$/\1/p' >"$out/list"
-    (cd "$top/build-asan/tests" &&
-        xargs -P "$jobs" -I{} sh -c 'timeout 900 "$1" --gtest_filter="$2.*" >"$3/$(echo "$2" | tr / _).log" 2>&1 ||
-            echo "$2" >>"$3/failed"' sh "$binary" {} "$out" <"$out/list")
+    echo "unit tests in $jobs shards, shuffled with seed $seed"
+    for shard in $(seq 0 $((jobs - 1))); do
+        (cd "$top/build-asan/tests" &&
+            GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard timeout 1800 "$binary" --gtest_shuffle \
+                --gtest_random_seed="$seed" >"$out/$shard.log" 2>&1 || echo "$shard" >>"$out/failed") &
+        shards+=($!)
+    done
+    wait "${shards[@]}"
     local passed failed=0 scripts_passed=0 scripts_failed=0 status=0
     passed=$(cat "$out"/*.log | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' | awk '{n += $1} END {print n + 0}')
     if [ -f "$out/failed" ]; then
         status=1
         failed=$(cat "$out"/*.log | sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' | awk '{n += $1} END {print n + 0}')
         [ "$failed" -gt 0 ] || failed=$(wc -l <"$out/failed")
-        while read -r suite; do
-            echo "suite $suite failed; its output:"
-            cat "$out/$(echo "$suite" | tr / _).log"
+        while read -r shard; do
+            echo "shard $shard of $jobs failed (seed $seed); its output:"
+            cat "$out/$shard.log"
         done <"$out/failed"
     fi
     local log="$out/scripts.log" counts
@@ -147,7 +154,7 @@ sanitizer_tests() {
         scripts_failed=$2
     fi
     failed=$((failed + scripts_failed))
-    echo "unit tests in $(wc -l <"$out/list") suites: $passed passed; scripts: $scripts_passed passed"
+    echo "unit tests: $passed passed; scripts: $scripts_passed passed"
     echo "$failed tests failed out of $((passed + failed + scripts_passed))"
     return "$status"
 }

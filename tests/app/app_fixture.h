@@ -23,12 +23,12 @@
 #include "display/zoom.h"
 #include "paint/draw.h"
 #include "paint/palette.h"
-#include "paint/palette_match.h"
 #include "paint/palette_realize.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
+#include "tests/paint/drawing_fixture.h"
 #include "app/cycle/frames.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_player.h"
@@ -64,17 +64,11 @@ protected:
         ResetReplayJournal();
         // An earlier test's scenes must not be there to undo back to.
         ResetUndoHistory();
-        // A shape an earlier test drew on the window must not ask this
-        // test's pump for a repaint.
-        DrawState.repaintWanted = 0;
-        // A script's pen width left by an earlier test would widen the
-        // border a move redraws.
-        SetPenWidth(0);
-        // No palette and no entry served, as at a program's start: the
-        // colours a shape is drawn in decide the cell bytes it writes.
+        ForgetEarlierDrawing();
+        // No palette, as at a program's start: the colours a shape is
+        // drawn in decide the cell bytes it writes.
         memset(&Palette, 0, sizeof Palette);
         memset(&RealizedPalette, 0, sizeof RealizedPalette);
-        PutBackServedStamps(ServedStampsRecord());
         memset(Field, 0, sizeof Field);
         // A desktop start's refused data folder would refuse this test's
         // scene file name.

@@ -30,7 +30,9 @@ protected:
         ResetColors();
         ResetUndoHistory();
         ResetTitleNote();
-        SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
+        // As a start without arguments: Default.vorl, and no refusal of
+        // a name an earlier test gave.
+        ChooseSceneFile(1, nullptr);
         BuildMotionRules();
         SeedRandom(1);
         ResetGateSchedule();

@@ -2,6 +2,7 @@
 #include <string>
 #include "scene/settings.h"
 #include "paint/draw.h"
+#include "tests/paint/drawing_fixture.h"
 #include "tests/display/display_fixture.h"
 #include "app/cycle/frames.h"
 #include "app/start/frame_cycle.h"
@@ -52,6 +53,7 @@ protected:
         // A replay an earlier test left pending would take the frames.
         ResetReplayPlayer();
         ResetReplayJournal();
+        ForgetEarlierDrawing();
         SysShowWindow();
         SysUpdateWindow();  // the first paint, out of the way
         Headless.blitCount = 0;

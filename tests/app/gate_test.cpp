@@ -6,6 +6,7 @@
 #include "sim/field.h"
 #include "app/cycle/gate.h"
 #include "sim/random.h"
+#include "tests/paint/drawing_fixture.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace {
@@ -40,6 +41,7 @@ class GateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ForgetEarlierDrawing();
         InstallSixColours();
         WriteBareScene();
         ResetGateSchedule();

@@ -19,6 +19,7 @@
 #include "paint/palette.h"
 #include "sim/field.h"
 #include "app/cycle/gate.h"
+#include "tests/paint/drawing_fixture.h"
 #include "sim/grains.h"
 #include "sim/motion_rules.h"
 #include "sim/random.h"
@@ -123,6 +124,7 @@ void BuildCaseStart(const GoldenCase &c)
     WriteBareScene();
     LayOutGrains();
     if (c.gateSeed != 0) {
+        ForgetEarlierDrawing();
         InstallEmptyAndWallColours();
         SeedRandom(c.gateSeed);
         ResetGateSchedule();

@@ -4,10 +4,10 @@
 #include "display/headless/headless.h"
 #include "display/messages.h"
 #include "paint/palette.h"
-#include "paint/palette_match.h"
 #include "display/palette_messages.h"
 #include "paint/palette_realize.h"
 #include "sim/field.h"
+#include "tests/paint/drawing_fixture.h"
 
 namespace {
 
@@ -32,10 +32,9 @@ protected:
     {
         memset(&Palette, 0, sizeof Palette);
         memset(&RealizedPalette, 0, sizeof RealizedPalette);
-        PutBackServedStamps(ServedStampsRecord());
+        ForgetEarlierDrawing();
         HeadlessReset();
         SetDrawOnWindow(0);
-        SetPenWidth(0);
     }
 };
 
