@@ -162,10 +162,21 @@ int32_t DefaultWindowProc(WindowHandle window, uint32_t message, uint32_t wParam
 bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);
 
 // Whether the message posted as number serial (Pump.posted just after its
-// post) has been through WndProc. The web backend tells the page what
-// became of a drop or a link only then: between its look at the page's
-// events and the next dispatch, it may turn to the page again.
+// post) has been through WndProc.
 bool MessageDispatched(uint32_t serial);
+
+// A posted message whose outcome a backend tells once its handler is done:
+// the web page's drops and links. The web backend may turn to the page
+// between its look at the page's events and the next dispatch, and must
+// not tell the last outcome for the new one.
+struct AwaitedMessage {
+    int pending;      // posted, its outcome not yet told
+    uint32_t number;  // as MessageDispatched counts
+};
+// Posts as PostWindowMessage does; a posted message is then awaited.
+bool PostAwaitedMessage(AwaitedMessage &awaited, uint32_t message, uint32_t wParam, int32_t lParam);
+// True once, when the awaited message has been through its handler.
+bool AwaitedMessageDone(AwaitedMessage &awaited);
 
 // Calls WndProc at once, as the platform does for sent messages.
 int32_t SendWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam);

@@ -70,6 +70,23 @@ bool MessageDispatched(uint32_t serial)
     return (int32_t)(Pump.dispatched - serial) >= 0;
 }
 
+bool PostAwaitedMessage(AwaitedMessage &awaited, uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    if (!PostWindowMessage(message, wParam, lParam))
+        return false;
+    awaited.pending = 1;
+    awaited.number = Pump.posted;
+    return true;
+}
+
+bool AwaitedMessageDone(AwaitedMessage &awaited)
+{
+    if (!awaited.pending || !MessageDispatched(awaited.number))
+        return false;
+    awaited.pending = 0;
+    return true;
+}
+
 // The quit message comes once the ring is empty and ends the program.
 static void DispatchPending()
 {

@@ -93,10 +93,12 @@ build() {
     cmake -S "$top" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs"
 }
 in_folder() { (cd "$1" && shift && "$@"); }
+# Every test that needs no X server, each in a process of its own.
+headless_tests() { in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11; }
 
 stage "build" build "$top/build" -DVORL_TESTS=ON
 if [ "$quick" = 1 ]; then
-    stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11
+    stage "tests" headless_tests
     exit 0
 fi
 if [ "$busy" = 1 ]; then
@@ -227,7 +229,7 @@ window_chain() {
     stage "web version in Chromium" bash "$top/scripts/web.sh" test
 }
 sanitizer_chain() {
-    stage "tests" in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11 || return 1
+    stage "tests" headless_tests || return 1
     stage "build with sanitizers" sanitizer_build || return 1
     stage "tests with sanitizers" sanitizer_tests || return 1
     local status=0

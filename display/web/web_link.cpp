@@ -19,8 +19,7 @@ enum { PageAddressSize = 2002 };
 // to exit.
 static struct {
     char address[PageAddressSize];
-    int pending;  // a link was handed on: its outcome is told at the next turn after its dispatch
-    uint32_t message;  // its WM_PASTE, numbered as MessageDispatched counts
+    AwaitedMessage link;  // its WM_PASTE: its outcome is told at the first turn after its dispatch
 } PageLink;
 
 EM_JS(void, WebTakePageAddress, (char *out, int size), {
@@ -80,19 +79,14 @@ void WebTakeLink(bool accepted)
     char *room = nullptr;
     uint32_t text = PastedTextMakeRoom((size_t)length, &room);
     WebTakeLinkBytes(room);
-    if (!PostWindowMessage(WM_PASTE, text, PastedFromPageAddress)) {
+    if (!PostAwaitedMessage(PageLink.link, WM_PASTE, text, PastedFromPageAddress))
         WebTellLink(-1, "");
-        return;
-    }
-    PageLink.pending = 1;
-    PageLink.message = Pump.posted;
 }
 
 void WebTellLinkOutcome()
 {
-    if (!PageLink.pending || !MessageDispatched(PageLink.message) || !Session.pasteRefusal)
+    if (!Session.pasteRefusal || !AwaitedMessageDone(PageLink.link))
         return;
-    PageLink.pending = 0;
     const char *refusal = Session.pasteRefusal();
     WebTellLink(refusal ? 0 : 1, refusal ? refusal : "");
 }

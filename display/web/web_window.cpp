@@ -61,8 +61,7 @@ static struct {
     int destroyed;
     int running;      // the frames run: the scene is whole and may be saved
     int closed;       // SysExitProcess has run: nothing is saved any more
-    int dropPending;  // a dropped file was handed on: its outcome is told at the next turn after its dispatch
-    uint32_t dropMessage;  // its WM_DROPFILES, numbered as MessageDispatched counts
+    AwaitedMessage drop;  // a dropped file's WM_DROPFILES: its outcome is told at the first turn after its dispatch
     int lookForPictures;  // a key or a menu command may have written a screenshot or a recording
     int inTurn;       // the program waits in a turn of its frames, between two dispatches
     double lastTurn;  // when the browser last had a turn, in ms
@@ -214,13 +213,10 @@ static void TakeDrop()
     uint32_t drop = DropStoreFiles(DroppedList);
     if (drop == 0)
         return;
-    if (!PostWindowMessage(WM_DROPFILES, drop, 0)) {
+    if (!PostAwaitedMessage(Web.drop, WM_DROPFILES, drop, 0)) {
         DropFinish(drop);
         WebTellDrop(DroppedList, -1, "");
-        return;
     }
-    Web.dropPending = 1;
-    Web.dropMessage = Pump.posted;
 }
 
 // The drop was handled before the program waits again: the page tells
@@ -228,9 +224,8 @@ static void TakeDrop()
 // opened, and why not.
 static void TellDropOutcome()
 {
-    if (!Web.dropPending || !MessageDispatched(Web.dropMessage) || !Session.dropRefusal)
+    if (!Session.dropRefusal || !AwaitedMessageDone(Web.drop))
         return;
-    Web.dropPending = 0;
     char *end = strchr(DroppedList, '\n');
     if (end)
         *end = 0;

@@ -19,15 +19,13 @@
 #include "display/headless/headless.h"
 #include "display/menu.h"
 #include "display/messages.h"
-#include "display/title_note.h"
 #include "display/zoom.h"
 #include "paint/draw.h"
-#include "paint/palette.h"
-#include "paint/palette_realize.h"
 #include "scene/colors.h"
 #include "scene/new_scene.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
+#include "tests/display/display_fixture.h"
 #include "tests/paint/drawing_fixture.h"
 #include "app/cycle/frames.h"
 #include "app/replay/replay_journal.h"
@@ -42,7 +40,7 @@ inline std::string FileText(const char *name)
     return text.str();
 }
 
-class AppTest : public ::testing::Test {
+class AppTest : public DisplayTest {
 protected:
     void SetUp() override
     {
@@ -51,10 +49,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         ASSERT_EQ(chdir(folder.c_str()), 0);
-        HeadlessReset();
-        ResetMessages();
-        ResetMenus();
-        ResetTitleNote();
+        DisplayTest::SetUp();
         ResetSettings();
         Drag = DragRecord{};
         ResetZoom();
@@ -65,10 +60,6 @@ protected:
         // An earlier test's scenes must not be there to undo back to.
         ResetUndoHistory();
         ForgetEarlierDrawing();
-        // No palette, as at a program's start: the colours a shape is
-        // drawn in decide the cell bytes it writes.
-        memset(&Palette, 0, sizeof Palette);
-        memset(&RealizedPalette, 0, sizeof RealizedPalette);
         memset(Field, 0, sizeof Field);
         // A desktop start's refused data folder would refuse this test's
         // scene file name.

@@ -28,8 +28,6 @@ protected:
     {
         AppTest::SetUp();
         ResetColors();
-        ResetUndoHistory();
-        ResetTitleNote();
         // As a start without arguments: Default.vorl, and no refusal of
         // a name an earlier test gave.
         ChooseSceneFile(1, nullptr);

@@ -2,14 +2,10 @@
 #include <string>
 #include "scene/settings.h"
 #include "paint/draw.h"
-#include "tests/paint/drawing_fixture.h"
-#include "tests/display/display_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "app/cycle/frames.h"
 #include "app/start/frame_cycle.h"
 #include "app/cycle/gate.h"
-#include "app/commands/play_commands.h"
-#include "app/replay/replay_journal.h"
-#include "app/replay/replay_player.h"
 
 namespace {
 
@@ -39,21 +35,14 @@ int32_t StartRunning(WindowHandle, uint32_t, uint32_t, int32_t)
     return 0;
 }
 
-class Frames : public DisplayTest {
+// The cycle's counts start where a fresh run's start: RunFrames resets the
+// gate, AppTest what else the cycle reads (a replay left pending would take
+// the frames).
+class Frames : public AppTest {
 protected:
     void SetUp() override
     {
-        DisplayTest::SetUp();
-        ResetSettings();
-        // The counts below start where a fresh run's gate and frame
-        // cycle start.
-        ResetGateSchedule();
-        ResetFrameCycle();
-        ResetPlay();
-        // A replay an earlier test left pending would take the frames.
-        ResetReplayPlayer();
-        ResetReplayJournal();
-        ForgetEarlierDrawing();
+        AppTest::SetUp();
         SysShowWindow();
         SysUpdateWindow();  // the first paint, out of the way
         Headless.blitCount = 0;

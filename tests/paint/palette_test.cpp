@@ -30,8 +30,6 @@ class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        memset(&Palette, 0, sizeof Palette);
-        memset(&RealizedPalette, 0, sizeof RealizedPalette);
         ForgetEarlierDrawing();
         HeadlessReset();
         SetDrawOnWindow(0);
