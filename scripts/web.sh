@@ -89,7 +89,8 @@ build() {
 page_test() {
     local name=$1
     shift
-    /usr/bin/python3 "$top/tests/web/$name.py" "$@" >"$VORL_LOGS/web/$name.log" 2>&1 ||
+    bash "$top/tests/e2e/lib/closing_line.sh" /usr/bin/python3 "$top/tests/web/$name.py" "$@" \
+        >"$VORL_LOGS/web/$name.log" 2>&1 ||
         echo "$name" >>"$VORL_LOGS/web/failed"
 }
 page_tests() {

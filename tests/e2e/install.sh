@@ -161,4 +161,4 @@ cat "$work/lintian.txt"
 if grep -E '^[EW]: |hardening-|binary-has-unneeded-section' "$work/lintian.txt" >"$work/lintian-bad.txt"; then
     fail "lintian: $(cat "$work/lintian-bad.txt")"
 fi
-echo "ok"
+echo passed

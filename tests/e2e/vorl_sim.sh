@@ -272,4 +272,4 @@ if [ "$failures" != 0 ]; then
     echo "$failures failures"
     exit 1
 fi
-echo "vorl-sim end to end: all passed"
+echo passed

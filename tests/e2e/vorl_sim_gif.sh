@@ -116,4 +116,4 @@ if [ "$failures" != 0 ]; then
     echo "$failures failures"
     exit 1
 fi
-echo "vorl-sim animations: all passed"
+echo passed

@@ -115,4 +115,4 @@ echo "replay of $size bytes"
 printf 'FILLBOX 10 100 300 300 1\n' >"$run/init.txt"
 (cd "$run" && "$sim" --replay "$replay" --save fresh-replayed.vorl) || fail "vorl-sim --replay failed"
 cmp -s "$run/fresh-replayed.vorl" "$run/fresh.vorl" || fail "the fresh start's replay did not end at the saved scene"
-echo "ok"
+echo passed

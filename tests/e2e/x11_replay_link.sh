@@ -92,4 +92,4 @@ printf '%s\n' "$link" | xclip -selection clipboard 2>/dev/null
 xdotool key ctrl+v
 wait_title "^Vorl - (playing a replay|replay ended|replay [0-9])" 100
 close_vorl
-echo "ok"
+echo passed

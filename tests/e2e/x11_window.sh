@@ -215,5 +215,5 @@ if start_probe; then
     grep -qx "message 274 61536 0 0" "$log" || fail "the manager's close did not arrive as SC_CLOSE"
 fi
 
-[ "$failures" = 0 ] && echo "x11_window: all passed"
-exit $((failures > 0))
+[ "$failures" = 0 ] || exit 1
+echo passed

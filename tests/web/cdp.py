@@ -19,6 +19,51 @@ import websocket
 
 CHROMIUM = os.environ.get("VORL_CHROMIUM", "/usr/bin/chromium")
 
+# One deadline for the whole test, generous, that every wait for the page
+# shares, rather than a guess at each wait: a loaded machine is slow
+# everywhere, and a wait that ends sooner ends when its state comes.
+# VORL_TIME_FACTOR (raised by `scripts/test.sh --busy`) scales it, and
+# the few waits that give a time of their own.
+TIME_FACTOR = max(1.0, float(os.environ.get("VORL_TIME_FACTOR") or 1))
+TEST_SECONDS = 600 * TIME_FACTOR
+TEST_DEADLINE = time.time() + TEST_SECONDS
+
+
+def give_up_at(seconds=None):
+    """When a wait gives up: the test's deadline, or seconds (scaled by
+    the time factor) from now when a wait gives a time of its own."""
+    if seconds is None:
+        return TEST_DEADLINE
+    return time.time() + seconds * TIME_FACTOR
+
+
+def poll(condition, what, seconds=None, step=0.1):
+    """Calls condition until it gives a true value, which it returns; fails
+    with what at the deadline."""
+    until = give_up_at(seconds)
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.time() > until:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(step)
+
+
+def read_json(port, path):
+    """The browser's answer at path of its debugging port, asked again
+    until the test's deadline: a loaded browser may be slow to answer, or
+    refuse while it starts."""
+    until = give_up_at()
+    while True:
+        try:
+            with urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=10) as reply:
+                return json.load(reply)
+        except (OSError, ValueError) as error:  # refused, reset, timed out, cut short
+            if time.time() > until:
+                raise RuntimeError("chromium does not answer %s: %s" % (path, error))
+            time.sleep(0.2)
+
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import web_serve  # noqa: E402
@@ -59,8 +104,8 @@ def launch(profile, width, height):
                                           "--window-size=%d,%d" % (width, height), "about:blank"]
     process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = os.path.join(profile, "DevToolsActivePort")
-    deadline = time.time() + 30
-    while time.time() < deadline:
+    until = give_up_at(30)
+    while time.time() < until:
         if process.poll() is not None:
             raise RuntimeError("chromium ended with status %d" % process.returncode)
         try:
@@ -78,11 +123,10 @@ def launch(profile, width, height):
 def page_socket_url(port, target):
     """The debugging address of a page (target None: the first page), once
     the browser lists it."""
-    deadline = time.time() + 30
-    while time.time() < deadline:
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=5) as reply:
-            found = [t for t in json.load(reply)
-                     if t.get("type") == "page" and (target is None or t.get("id") == target)]
+    until = give_up_at()
+    while time.time() < until:
+        found = [t for t in read_json(port, "/json/list")
+                 if t.get("type") == "page" and (target is None or t.get("id") == target)]
         if found:
             return found[0]["webSocketDebuggerUrl"]
         time.sleep(0.1)
@@ -128,8 +172,7 @@ class Browser:
         self.context = None
         if SHARED_PORT:
             self.port = int(SHARED_PORT)
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % self.port, timeout=5) as reply:
-                self.root = Connection(json.load(reply)["webSocketDebuggerUrl"])
+            self.root = Connection(read_json(self.port, "/json/version")["webSocketDebuggerUrl"])
             self.context = self.root.call("Target.createBrowserContext")["browserContextId"]
             self._connect(page_socket_url(self.port, self._create_target(width, height)))
             return
@@ -176,27 +219,23 @@ class Browser:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=20, what=None):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.05)
-        raise AssertionError("timed out waiting for " + (what or expression))
+    def wait_for(self, expression, timeout=None, what=None):
+        """The value of expression once it is true, until the test's
+        deadline (or timeout seconds, scaled)."""
+        return poll(lambda: self.evaluate(expression), what or expression, timeout, 0.05)
 
-    def wait_event(self, method, timeout=30):
+    def wait_event(self, method, timeout=None):
         """The next event of this kind (taken from those already come, or
         read as it comes), for one that blocks the page, such as a box."""
-        deadline = time.time() + timeout
+        until = give_up_at(timeout)
         while True:
             for event in self.events:
                 if event.get("method") == method:
                     self.events.remove(event)
                     return event.get("params", {})
-            if time.time() > deadline:
+            if time.time() > until:
                 raise AssertionError("timed out waiting for " + method)
-            self.socket.settimeout(max(0.1, deadline - time.time()))
+            self.socket.settimeout(max(0.1, min(60, until - time.time())))
             try:
                 message = json.loads(self.socket.recv())
             except websocket.WebSocketTimeoutException:
@@ -387,10 +426,10 @@ class Visit:
         time.sleep(seconds)
         check(self.canvas_hash() == first, "the canvas moves: " + what)
 
-    def wait_moving(self, what, timeout=15):
+    def wait_moving(self, what, timeout=None):
         first = self.canvas_hash()
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+        until = give_up_at(timeout)
+        while time.time() < until:
             time.sleep(0.2)
             if self.canvas_hash() != first:
                 return
@@ -443,10 +482,13 @@ def visiting(build, width=800, height=700, load=True):
 
 def main(run, doc, arguments):
     """Runs run with the command line's arguments (their count given) as
-    absolute paths, or ends with the usage in doc."""
+    absolute paths, or ends with the usage in doc. The closing line
+    "passed" comes only once run has returned: the runner
+    (tests/e2e/lib/closing_line.sh) fails a test that ended without it."""
     if len(sys.argv) != arguments + 1:
         sys.exit(doc)
     run(*(os.path.abspath(a) for a in sys.argv[1:]))
+    print("passed", flush=True)
 
 
 def hold(port_file):
