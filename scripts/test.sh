@@ -103,6 +103,8 @@ if [ "$quick" = 1 ]; then
 fi
 if [ "$busy" = 1 ]; then
     start_hog
+    # The tests' waits on a loaded machine: longer deadlines, the same states.
+    export VORL_TIME_FACTOR=${VORL_TIME_FACTOR:-3}
     stage "tests in a real X server" in_folder "$top/build" \
         ctest --output-on-failure -L x11 -j$((jobs * 2))
     stage "web version in Chromium" bash "$top/scripts/web.sh" test

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, choose_speed, draw_wall, fail, main, visiting, wall_cells_missing  # noqa: E402
+from cdp import check, choose_speed, draw_wall, fail, main, visiting, wall_cells_missing, give_up_at  # noqa: E402
 
 CONTROL, SHIFT = 2, 8
 
@@ -93,7 +93,7 @@ def run(build):
         saved = browser.evaluate(SCENE_TIME)
         time.sleep(1.1)  # the file times count in seconds
         key(browser, "s", CONTROL)
-        deadline = time.time() + 5
+        deadline = give_up_at()
         while browser.evaluate(SCENE_TIME) == saved:
             if time.time() > deadline:
                 fail("Ctrl+S did not save the scene")

@@ -54,7 +54,7 @@ def run(build):
             seen.append(name)
         check(seen == controls, "Tab reaches %s" % seen)
 
-        browser.wait_for("!!navigator.serviceWorker.controller", timeout=30, what="the service worker")
+        browser.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
         server.close()
         visit.load()
         check(browser.evaluate("document.title") == "Vorl", "the page offline is not Vorl")

@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, choose_speed, main, visiting  # noqa: E402
+from cdp import check, choose_speed, main, visiting, give_up_at  # noqa: E402
 from page_visit import read_png_rgb  # noqa: E402
 
 STATUS = "document.getElementById('status').textContent"
@@ -92,7 +92,7 @@ def run(build, native_sim):
         check(browser.evaluate("!!document.getElementById('open-button').offsetWidth"), "no Open button shows")
 
         open_files(browser, [scene])
-        deadline = time.time() + 10
+        deadline = give_up_at()
         while time.time() < deadline and visit.pixels() != expected:
             time.sleep(0.2)
         check(visit.pixels() == expected, "the opened scene is not shown")

@@ -14,15 +14,15 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, fail, main, visiting  # noqa: E402
+from cdp import check, fail, main, visiting, give_up_at  # noqa: E402
 from page_open import open_files  # noqa: E402
 from page_visit import read_png_rgb  # noqa: E402
 
 SHIFT = 8
 
 
-def downloaded(folder, extension, timeout=10):
-    deadline = time.time() + timeout
+def downloaded(folder, extension):
+    deadline = give_up_at()
     while time.time() < deadline:
         names = [n for n in glob.glob(os.path.join(folder, "vorl-*." + extension))
                  if not n.endswith(".crdownload")]
@@ -49,7 +49,7 @@ def run(build, native_sim):
         browser = visit.browser
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         open_files(browser, [scene])
-        deadline = time.time() + 10
+        deadline = give_up_at()
         while time.time() < deadline and visit.pixels() != expected:
             time.sleep(0.2)
         check(visit.pixels() == expected, "the opened scene is not shown")

@@ -21,7 +21,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, Server, Visit, check, check_no_page_errors, choose_speed, draw_wall, main  # noqa: E402
+from cdp import Browser, Server, Visit, check, check_no_page_errors, choose_speed, draw_wall, main, give_up_at  # noqa: E402
 from page_open import open_files  # noqa: E402
 from page_store import STORED_BYTES  # noqa: E402
 
@@ -166,7 +166,7 @@ def undone(visit, link):
     check(visit.pixels() != pixels, "the link changed nothing")
     for _ in range(10):
         browser.evaluate("document.getElementById('undo-button').click(); 1")
-    deadline = time.time() + 15
+    deadline = give_up_at()
     while time.time() < deadline and visit.pixels() != pixels:
         time.sleep(0.2)
     check(visit.pixels() == pixels, "Undo does not bring the player's scene back")
@@ -229,7 +229,7 @@ def long_link(visit, work, scene):
     check(str(len(link)) in browser.evaluate("document.getElementById('share-long').textContent"),
           "the note does not give the length")
     browser.evaluate("document.getElementById('share-file').click(); 1")
-    deadline = time.time() + 20
+    deadline = give_up_at()
     while time.time() < deadline and not glob.glob(os.path.join(downloads, "vorl-*.vorlreplay")):
         time.sleep(0.1)
     files = glob.glob(os.path.join(downloads, "vorl-*.vorlreplay"))

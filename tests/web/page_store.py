@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, choose_speed, draw_wall, main, visiting, wall_cells_missing  # noqa: E402
+from cdp import check, choose_speed, draw_wall, main, visiting, wall_cells_missing, give_up_at  # noqa: E402
 
 RELOADS = (
     ("Page.reload", lambda b, url: b.call("Page.reload")),
@@ -130,7 +130,7 @@ def kept_aside(browser, visit, url):
     browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
     browser.evaluate("document.querySelector('#kept a').click(); 1")
     saved = os.path.join(downloads, "Default.vorl.damaged")
-    deadline = time.time() + 10
+    deadline = give_up_at()
     while time.time() < deadline and not (os.path.exists(saved) and os.path.getsize(saved) == len(damaged)):
         time.sleep(0.1)
     check(os.path.exists(saved) and list(open(saved, "rb").read()) == damaged,

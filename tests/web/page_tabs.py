@@ -47,7 +47,7 @@ def reload_as(tab, state, what, other):
     tab.call("Page.reload")
     try:
         tab.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0 && %s === '%s'" % (STATE, state),
-                     timeout=30, what=what)
+                     what=what)
     except AssertionError:
         raise AssertionError("%s: the tab stands at %s, the other at %s" % (what, tab.evaluate(TAB), other.evaluate(TAB)))
 

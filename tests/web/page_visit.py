@@ -24,7 +24,7 @@ import zlib
 # copies (__pycache__) in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import FIELD_WIDTH, check, draw_wall, main, press, visiting  # noqa: E402
+from cdp import FIELD_WIDTH, check, draw_wall, main, press, visiting, give_up_at  # noqa: E402
 
 
 def read_png_rgb(path):
@@ -75,7 +75,7 @@ def download_scene(browser, downloads):
     once it is there."""
     browser.evaluate("document.getElementById('download-button').click()")
     saved = os.path.join(downloads, "dropped.vorl")
-    deadline = time.time() + 10
+    deadline = give_up_at()
     while time.time() < deadline and not os.path.exists(saved):
         time.sleep(0.1)
     time.sleep(0.3)
@@ -143,7 +143,7 @@ def run(build, native_sim, fixtures):
         press(browser, "Down", 17)
         check(visit.menu()[0][16] == "> Screenshot", "Down x17 does not reach Screenshot: %s" % visit.menu())
         press(browser, "Enter")
-        deadline = time.time() + 10
+        deadline = give_up_at()
         while time.time() < deadline and not [n for n in os.listdir(downloads) if n.endswith(".png")]:
             time.sleep(0.1)
         check([n for n in os.listdir(downloads) if n.endswith(".png")], "Screenshot downloaded nothing")
@@ -234,7 +234,7 @@ def run(build, native_sim, fixtures):
         subprocess.run([native_sim, "--scene", scene, "--png", picture], check=True, cwd=work)
         expected = read_png_rgb(picture)
         visit.drop([scene])
-        deadline = time.time() + 10
+        deadline = give_up_at()
         while time.time() < deadline and visit.pixels() != expected:
             time.sleep(0.2)
         check(visit.pixels() == expected, "the dropped scene is not shown")
@@ -276,7 +276,7 @@ def run(build, native_sim, fixtures):
         for name in os.listdir(downloads):
             os.remove(os.path.join(downloads, name))
         browser.key("F9", "F9", 0x78)
-        deadline = time.time() + 10
+        deadline = give_up_at()
         replays = []
         while time.time() < deadline and not replays:
             replays = [n for n in os.listdir(downloads) if n.endswith(".vorlreplay")]

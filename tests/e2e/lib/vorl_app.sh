@@ -69,10 +69,10 @@ close_vorl() {
 }
 
 # Waits up to $2 tenths of a second (default 300: a loaded machine can be
-# slow, and a title that comes sooner ends the wait) for the window title
-# to match $1.
+# slow, and a title that comes sooner ends the wait), times the time
+# factor, for the window title to match $1.
 wait_title() {
-    for _ in $(seq "${2:-300}"); do
+    for _ in $(seq $((${2:-300} * time_factor))); do
         title=$(xdotool getwindowname "$window")
         [[ $title =~ $1 ]] && return 0
         sleep 0.1
@@ -81,9 +81,9 @@ wait_title() {
 }
 
 # Runs "$@" every tenth of a second until it succeeds, for thirty seconds
-# at the most; false when it never did.
+# (times the time factor) at the most; false when it never did.
 poll() {
-    for _ in $(seq 300); do
+    for _ in $(seq $((300 * time_factor))); do
         "$@" && return 0
         sleep 0.1
     done
@@ -151,9 +151,10 @@ gif_whole() {
 kind() { echo $(( $(byte "$1" $((52 + $3 * 336 + $2))) & 7 )); }
 
 # The one visible window whose name matches $1 that is not the program's
-# own, waited for up to $2 tenths of a second (default 300).
+# own, waited for up to $2 tenths of a second (default 300, times the
+# time factor).
 other_window() {
-    for _ in $(seq "${2:-300}"); do
+    for _ in $(seq $((${2:-300} * time_factor))); do
         for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
             [ "$w" = "$window" ] || { echo "$w"; return 0; }
         done
