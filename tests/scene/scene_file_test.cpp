@@ -1,6 +1,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "app/scenes/scene_select.h"
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include "tests/sim/sim_fixture.h"
 #include "scene/file_replace.h"
 #include "scene/new_scene.h"
@@ -842,16 +844,36 @@ void Age(const char *name)
 
 // A child that holds a lock on name, as a save in progress does (also one
 // in another PID namespace, whose number means nothing here), until it is
-// killed.
+// killed. Returns once the child holds the lock (it says so on a pipe),
+// -1 when it could not take it.
 pid_t HoldLock(const char *name)
 {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
     pid_t holder = fork();
     if (holder == 0) {
+        close(ready[0]);
         int fd = open(name, O_RDONLY);
         if (fd < 0 || flock(fd, LOCK_EX) != 0)
             _exit(1);
+        char held = 'L';
+        if (write(ready[1], &held, 1) != 1)
+            _exit(1);
         for (;;)
             pause();
+    }
+    close(ready[1]);
+    char held = 0;
+    ssize_t got;
+    do
+        got = read(ready[0], &held, 1);
+    while (got < 0 && errno == EINTR);
+    close(ready[0]);
+    if (holder > 0 && got != 1) {
+        // The child ended without the lock.
+        waitpid(holder, nullptr, 0);
+        return -1;
     }
     return holder;
 }
@@ -955,7 +977,6 @@ TEST_F(SceneFile, TheCleanUpRemovesOnlyItsOwnLeftovers)
     // And a true leftover, which goes.
     WriteText("scenes/.vorl-99987-4294967295.tmp", "left by a kill");
     Age("scenes/.vorl-99987-4294967295.tmp");
-    usleep(100000);  // the holder has its lock
 
     snprintf(SceneFileName, sizeof SceneFileName, "scenes/Default.vorl");
     ASSERT_EQ(SaveScene(), 1) << SceneFailureReason();
