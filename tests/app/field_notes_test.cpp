@@ -115,6 +115,58 @@ TEST_F(FieldNotesTest, PausedShowsWhileStoppedBeneathAnyNote)
     EXPECT_EQ(FieldNote(), "");
 }
 
+// At every speed the field shows a note while it lasts, and beneath it
+// "Paused" at "Stop" only.
+TEST_F(FieldNotesTest, PausedShowsAtStopAloneAndANoteAtEverySpeed)
+{
+    for (int speed = SpeedItemCount - 1; speed >= 0; speed--) {
+        SCOPED_TRACE(speed);
+        const std::string beneath = speed == 0 ? "Paused" : "";
+        ClockAt(10000 * (uint32_t)(speed + 1));
+        ChooseSpeed(speed);
+        PresentFrame();
+        EXPECT_EQ(FieldNote(), beneath);
+        ShowTitleNoteFor("saved my.vorl", 3000);
+        PresentFrame();
+        EXPECT_EQ(FieldNote(), "Saved my.vorl");
+        ClockAt(Headless.ticks + 2999);
+        PresentFrame();
+        EXPECT_EQ(FieldNote(), "Saved my.vorl");
+        ClockAt(Headless.ticks + 1);
+        PresentFrame();
+        EXPECT_EQ(FieldNote(), beneath);
+    }
+}
+
+// A note lasts its time from when it went up, by the live clock, though
+// the notes are taken down by the clock of the last pump, which may lag
+// behind it, and though the clock wraps round at 2^32 ms.
+TEST_F(FieldNotesTest, ANoteLastsItsTimeWhenThePumpsClockLagsOrWraps)
+{
+    const struct {
+        const char *what;
+        uint32_t pumped, shownAt;
+    } cases[] = {
+        {"the clocks agree", 5000, 5000},
+        {"the pump's clock lags", 5000, 5400},
+        {"the pump's clock before the wrap", 0xFFFFFF00u, 0xFFFFFF80u},
+        {"the note before the wrap, the pump after", 0xFFFFFF00u, 0x80u},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetTitleNote();
+        ClockAt(c.pumped);
+        Headless.ticks = c.shownAt;
+        ShowTitleNoteFor("saved my.vorl", 1000);
+        ExpireTitleNote();
+        EXPECT_STREQ(TitleNote.note, "saved my.vorl") << "the note went at once";
+        ClockAt(c.shownAt + 999);
+        EXPECT_STREQ(TitleNote.note, "saved my.vorl");
+        ClockAt(c.shownAt + 1000);
+        EXPECT_STREQ(TitleNote.note, "") << "the note outlived its time";
+    }
+}
+
 TEST_F(FieldNotesTest, AKeyPressedOnceTooOftenSaysSo)
 {
     const struct {

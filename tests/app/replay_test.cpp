@@ -595,6 +595,64 @@ TEST_F(ReplayTest, EscapeStopsWatchingAndLeavesTheScene)
     EXPECT_STREQ(SceneFileName, "short.vorl");
 }
 
+// The pace the title names once the replay runs (a paused replay's title
+// says "paused"): Space resumes, the title is read, Space holds it again.
+std::string PaceShown()
+{
+    SendWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    std::string title = Headless.title;
+    SendWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    size_t comma = title.rfind(", ");
+    return comma == std::string::npos ? title : title.substr(comma + 2);
+}
+
+// The paces Right (or Left) steps through from where the replay stands,
+// one press each, until the title names "last" or 20 presses: each press
+// must move the pace.
+std::vector<std::string> PacesStepped(uint32_t key, const char *last)
+{
+    std::vector<std::string> seen = {PaceShown()};
+    for (int press = 0; press < 20 && seen.back() != last; press++) {
+        SendWindowMessage(WM_KEYDOWN, key, 1);
+        seen.push_back(PaceShown());
+        if (seen.back() == seen[seen.size() - 2]) {
+            ADD_FAILURE() << "a press did not move the pace from " << seen.back();
+            break;
+        }
+    }
+    return seen;
+}
+
+// Right and Left reach both ends of the pace, one step a press, through
+// the same paces both ways, and stay there.
+TEST_F(ReplayTest, RightAndLeftReachBothEndsOfThePace)
+{
+    WriteShortReplay("short.vorlreplay");
+    BuildNewScene();
+    OpenReplayInWindow("short.vorlreplay");
+    // Turn 0 checks; turn 1 starts and plays the stroke, then pauses.
+    for (int turn = 0; turn < 2; turn++) {
+        if (turn == 1)
+            PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+        ReplayTurn();
+    }
+    ASSERT_EQ(ReplayPlayer.playing, 1);
+    ASSERT_NE(std::string(Headless.title).find("paused"), std::string::npos) << Headless.title;
+
+    const std::vector<std::string> up = PacesStepped(VK_RIGHT, "fastest");
+    EXPECT_EQ(up.front(), "1x");
+    EXPECT_EQ(up.back(), "fastest");
+    SendWindowMessage(WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(PaceShown(), "fastest") << "Right went past the fastest pace";
+
+    std::vector<std::string> down = PacesStepped(VK_LEFT, "1x");
+    EXPECT_EQ(down.back(), "1x");
+    EXPECT_EQ(std::vector<std::string>(down.rbegin(), down.rend()), up) << "Left steps through other paces than Right";
+    SendWindowMessage(WM_KEYDOWN, VK_LEFT, 1);
+    EXPECT_EQ(PaceShown(), "1x") << "Left did not stay at 1x";
+    EXPECT_EQ(ReplayPlayer.playing, 1);
+}
+
 // A replay opened over the player's scene: the scene is saved first, the
 // replay's scene goes to a file of its own beside the replay (never over
 // one that exists), and undo back past the replay's start brings the
