@@ -46,11 +46,19 @@ wait_gone_window() { ! xdotool search --onlyvisible --name '^Vorl Help$' >/dev/n
 poll wait_gone_window || fail "the help box stayed open"
 
 echo "-- the field's note is in the window, never in the screenshot"
+# The window's picture counts only when the note still showed after it was
+# taken (the title tells): on a loaded machine the note may run out first,
+# and then another screenshot tries again.
 xdotool mousemove --window "$window" 168 300
-xdotool key F12
-wait_title '^Vorl - saved vorl-[0-9-]+\.png$'
-shot=${title#Vorl - saved }
-import -window "$window" "$work/window.png"
+for try in 1 2 3 4 5; do
+    xdotool key F12
+    wait_title '^Vorl - saved vorl-[0-9-]+\.png$'
+    shot=${title#Vorl - saved }
+    import -window "$window" "$work/window.png"
+    [ "$(xdotool getwindowname "$window")" != "Vorl - saved $shot" ] || break
+    [ "$try" != 5 ] || fail "the note ran out before each of 5 pictures of the window was taken"
+    wait_title '^Vorl$'
+done
 # The note is drawn at the top, centred: below it the two are one picture.
 differing=$(compare -metric AE "$work/window.png" "$run/$shot" null: 2>&1 || true)
 [ "$differing" != 0 ] || fail "no note on the field"
@@ -77,7 +85,10 @@ xdotool mousemove --window "$window" 168 300
 xdotool key ctrl+shift+s
 chooser=$(other_window 'Save the scene as' 200) || fail "no chooser on Ctrl+Shift+S"
 cancel_chooser "$chooser" 'Save the scene as'
-wait_title '^Vorl - loaded other\.vorl$'
+# The note of the load may have run out while the chooser was open; no
+# other note came (a save would say so), and the close below saves to the
+# opened scene's file.
+wait_title '^Vorl( - loaded other\.vorl)?$'
 close_vorl
 [ "$run/other.vorl" -nt "$run/still.vorl" ] || fail "closing did not save to the opened scene's file"
 echo "passed"
