@@ -128,6 +128,7 @@ page_tests() {
     start_test page_store "$web"
     start_test page_tabs "$web"
     start_test page_touch "$web"
+    start_test page_strip "$web"
     start_test page_scale "$web"
     start_test page_keys "$web"
     start_test page_access "$web"

@@ -3,7 +3,7 @@ field and the tool strip fill the screen with no empty band and no label
 over one line; one finger draws, and the strip's Undo takes the stroke
 back; the Eraser toggle makes the finger erase; the pen's sizes and Pause
 show what the program took; a pinch draws nothing, whenever its second
-finger lands; the line that says how to play goes after the first stroke
+finger lands, and leaves nothing for the next stroke to draw; the line that says how to play goes after the first stroke
 and stays gone. On a landscape phone the strip stands beside the field,
 and every menu item is reached by taps, a submenu's item chosen so.
 
@@ -251,6 +251,12 @@ def run(build):
             check(browser.evaluate("visualViewport.scale") == 1, "a pinch zoomed the page")
             check(browser.evaluate(WALL_CELLS) == walls, "a pinch (the first finger %d moves ahead) changed "
                   "%d wall cells" % (first_moves, browser.evaluate(WALL_CELLS) - walls))
+            # What the pinch's first finger did is gone with it: the next
+            # stroke draws only its own way.
+            swipe(visit, 330 - first_moves, 200, 260)
+            check(len(wall_cells_missing(visit, 360, 36, 110)) == 75,
+                  "the stroke after a pinch (the first finger %d moves ahead) drew the pinch's way too"
+                  % first_moves)
 
         # A later visit does not say how to play again.
         visit.load()
