@@ -45,7 +45,7 @@ if [ "$busy" = 1 ]; then
 elif [ "$quick" = 1 ]; then
     echo "running the headless tests only (no window, page, sanitizer or fuzz tests); logs in build/logs/"
 else
-    echo "running every test: about 7 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
+    echo "running every test: about 7 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache; installing the packages on a fresh Debian 12 comes before, about 18 minutes; logs in build/logs/"
 fi
 
 # The closing lines, after the last stage, the first that failed or a
