@@ -1,6 +1,8 @@
 # Running a script's work in stages: one short line per stage with its
-# time, the output kept in a log file per stage, and ctest's counts summed
-# for the closing line. Sourced by run.sh and test.sh after setting top.
+# time, a progress line now and then while it runs, the output kept in a
+# log file per stage, ctest's counts summed for the closing line, and
+# chains of stages side by side whose stop the closing lines explain.
+# Sourced by run.sh, test.sh and web.sh after setting top.
 
 VORL_LOGS="$top/build/logs"
 # Each stage's counts and time, in files named after this shell (a
