@@ -74,7 +74,8 @@ leftovers() {
 
 # run SIGNAL TOP CHAIN...: starts a run in a process group of its own (so
 # that SIGINT reaches it as from a terminal); with a signal, sends it once
-# every blocking stage has started. Its output is in $TOP/out.
+# every blocking stage has started (so a case whose every chain ends in a
+# blocking stage has one outcome). Its output is in $TOP/out.
 run() {
     local signal=$1 top=$2
     shift 2
@@ -125,23 +126,29 @@ done <<'CASES'
 -|1|first:fail|a1:ok|b1:ok|first failed||a1, b1
 TERM|143|first:ok|a1:block a2:ok|b1:ok b2:block|SIGTERM|a1, b2|a2
 INT|130|first:block|a1:ok|b1:ok|SIGINT|first|a1, b1
-HUP|129|first:ok|a1:ok|b1:block b2:ok|SIGHUP|b1|b2
+HUP|129|first:ok|a1:block|b1:block b2:ok|SIGHUP|a1, b1|b2
 CASES
 # A failed stage's chain stops, the other goes on to its end.
 grep -q "^b2 .*done" "$work/case2/out" || fail "a failed stage stopped the chain beside it: $(cat "$work/case2/out")"
+
+# go_after_line PID TOP PATTERN: once a line of $TOP/out matches (or
+# after a minute), lets the waiting process go on ($TOP/go) and returns
+# its exit status.
+go_after_line() {
+    local tries=0
+    until grep -q "$3" "$2/out" || [ "$tries" -ge 600 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    touch "$2/go"
+    wait "$1"
+}
 
 echo "-- a long stage says how far it is"
 top="$work/progress"
 mkdir -p "$top"
 VORL_PROGRESS_SECONDS=1 bash "$work/runner.sh" "$top" "building:build" >"$top/out" 2>&1 &
-runner=$!
-tries=0
-until grep -q "^  building: built 42% ([0-9]* s so far)$" "$top/out" || [ "$tries" -ge 600 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-touch "$top/go"
-wait "$runner" || fail "the building stage failed: $(cat "$top/out")"
+go_after_line $! "$top" "^  building: built 42% ([0-9]* s so far)$" || fail "the building stage failed: $(cat "$top/out")"
 grep -q "^  building: built 42% ([0-9]* s so far)$" "$top/out" ||
     fail "no progress line from a long stage: $(cat "$top/out")"
 
@@ -181,6 +188,51 @@ pmstatus:dpkg-exec:0:Running dpkg\n|installing, 0%: Running dpkg
 pmstatus:bar:12:Setting up bar: with a colon\n|installing, 12%: Setting up bar: with a colon
 |
 CASES
+
+# An install as the commands run it, with apt, dpkg-query and sudo
+# stand-ins first on the PATH and no ps: its first lines count the
+# packages upgraded too, and its progress line reads what apt says on its
+# status channel while it works.
+fake="$work/fake"
+mkdir -p "$fake"
+cat >"$fake/apt-get" <<'APT'
+#!/bin/sh
+case "$*" in
+*--assume-no*)
+    echo "3 upgraded, 5 newly installed, 0 to remove and 0 not upgraded."
+    echo "Need to get 12.3 MB of archives."
+    exit 1
+    ;;
+*" install "*)
+    echo "pmstatus:libfoo:amd64:50:Unpacking libfoo (amd64)" >&3
+    while [ ! -e "$FAKE_APT_GO" ]; do sleep 0.2; done
+    echo "Setting up libfoo (1.0) ..."
+    ;;
+esac
+exit 0
+APT
+printf '#!/bin/sh
+exit 1
+' >"$fake/dpkg-query"
+printf '#!/bin/sh
+exec "$@"
+' >"$fake/sudo"
+printf '#!/bin/sh
+echo "no ps here" >&2
+exit 1
+' >"$fake/ps"
+chmod +x "$fake"/*
+top="$work/install"
+mkdir -p "$top"
+FAKE_APT_GO="$top/go" PATH="$fake:$PATH" VORL_PROGRESS_SECONDS=1 \
+    bash -c 'top=$2; . "$1/packages.sh"; vorl_install_packages "testing" libfoo' install "$scripts" "$top" \
+    >"$top/out" 2>&1 &
+go_after_line $! "$top" "^  installing, 50%: Unpacking libfoo (amd64)$" || fail "the install failed: $(cat "$top/out")"
+grep -qx "  8 packages (3 of them upgraded), 12.3 MB to fetch; apt's output is in $top/build/logs/apt-install.log" "$top/out" ||
+    fail "the install's first lines do not count the upgrades: $(cat "$top/out")"
+grep -qx "  installing, 50%: Unpacking libfoo (amd64)" "$top/out" ||
+    fail "no progress line from apt's status channel: $(cat "$top/out")"
+grep -q "^Setting up libfoo" "$top/build/logs/apt-install.log" || fail "apt's output is not in its log"
 
 if [ "$failures" != 0 ]; then
     echo "$failures failures"
