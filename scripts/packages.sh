@@ -80,7 +80,7 @@ vorl_install_packages() {
 
 # apt_progress STATUS: apt's last word on its status channel, as
 # "fetching, 35%: Retrieving file 12 of 481" or "installing, 63%:
-# Unpacking libfoo (amd64)"; nothing before it said anything.
+# Unpacking libfoo (amd64)"; nothing while it has said nothing yet.
 apt_progress() {
     # After the kind, an item number or a package (which may carry its
     # architecture after a colon); the words may hold colons too: the
