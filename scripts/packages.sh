@@ -50,34 +50,69 @@ vorl_install_packages() {
         echo "updating the package lists failed; apt's output is in $log" >&2
         return 1
     fi
-    # How much it takes, in apt's own words, from a run that answers no.
-    local plan count size
+    # How much it takes, in apt's own words, from a run that answers no:
+    # the packages upgraded count as much as the new ones.
+    local plan count upgraded size
     plan=$(LC_ALL=C $su apt-get install --assume-no $missing 2>/dev/null || true)
-    count=$(sed -n 's/.* upgraded, \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+    upgraded=$(sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+    count=$(sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\2/p' <<<"$plan")
+    [ -z "$count" ] || count=$((count + upgraded))
     size=$(sed -n 's/^Need to get \([^ ]* [^ ]*\) of archives.*/\1/p' <<<"$plan")
     echo "installing$missing: $why needs them${su:+ (with sudo)}"
-    echo "  ${count:-some} packages, ${size:-an unknown size} to fetch; apt's output is in $log"
-    local before
-    before=$(wc -l <"$log")
-    $su env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get install -y -q $missing >>"$log" 2>&1 &
-    local apt=$! fetched configured shown=0 line
-    # A progress line: rewritten in place on a terminal, else once a minute.
-    # (ps rather than kill -0, which a user may not send to sudo's process.)
-    while ps -p "$apt" -o stat= 2>/dev/null | grep -q '^[^Z]'; do
-        fetched=$(tail -n +"$((before + 1))" "$log" | grep -c '^Get:' || true)
-        configured=$(tail -n +"$((before + 1))" "$log" | grep -c '^Setting up ' || true)
-        line="  $fetched of ${count:-?} fetched, $configured of ${count:-?} set up"
-        if [ -t 1 ]; then
-            printf '\r%s' "$line"
-        elif [ $((SECONDS - shown)) -ge 60 ]; then
-            echo "$line"
-            shown=$SECONDS
-        fi
-        sleep 2
-    done
+    echo "  ${count:-some} packages${upgraded:+ ($upgraded of them upgraded)}, ${size:-an unknown size} to fetch; apt's output is in $log"
+    # apt says how far it is on its status channel, opened by the shell
+    # that runs it (sudo closes what it was given); the file is made here
+    # first, so that it stays the user's.
+    local status="$log.status"
+    : >"$status"
+    packages_ticker "$status" "$BASHPID" &
+    local ticker=$! result=0
+    $su env DEBIAN_FRONTEND=noninteractive LC_ALL=C sh -c 'exec 3>>"$0"; exec apt-get -o APT::Status-Fd=3 "$@"' \
+        "$status" install -y -q $missing >>"$log" 2>&1 || result=$?
+    kill "$ticker" 2>/dev/null || true
+    wait "$ticker" 2>/dev/null || true
     [ ! -t 1 ] || echo
-    if ! wait "$apt"; then
+    if [ "$result" != 0 ]; then
         echo "installing the packages failed; apt's output is in $log" >&2
         return 1
     fi
+}
+
+# apt_progress STATUS: apt's last word on its status channel, as
+# "fetching, 35%: Retrieving file 12 of 481" or "installing, 63%:
+# Unpacking libfoo (amd64)"; nothing while it has said nothing yet.
+apt_progress() {
+    # After the kind, an item number or a package (which may carry its
+    # architecture after a colon); the words may hold colons too: the
+    # percent is the first number after the second field, the words all
+    # that follow it.
+    awk -F: '
+        $1 == "dlstatus" || $1 == "pmstatus" {
+            for (i = 3; i < NF; i++) {
+                if ($i ~ /^[0-9]+(\.[0-9]+)?$/) {
+                    words = $(i + 1)
+                    for (j = i + 2; j <= NF; j++) words = words ":" $j
+                    last = sprintf("%s, %d%%: %s", $1 == "dlstatus" ? "fetching" : "installing", $i, words)
+                    break
+                }
+            }
+        }
+        END { if (last != "") print last }
+    ' "$1" 2>/dev/null || true
+}
+
+# While apt runs: its progress, rewritten in place every 2 s on a
+# terminal, else a line every VORL_PROGRESS_SECONDS (30); ends with the
+# shell that started it.
+packages_ticker() {
+    local status=$1 owner=$2 shown=$SECONDS line
+    while sleep 2 && kill -0 "$owner" 2>/dev/null; do
+        line=$(apt_progress "$status")
+        if [ -t 1 ]; then
+            printf '\r  %-76.76s' "${line:-starting}"
+        elif [ $((SECONDS - shown)) -ge "${VORL_PROGRESS_SECONDS:-30}" ]; then
+            echo "  ${line:-starting}"
+            shown=$SECONDS
+        fi
+    done
 }

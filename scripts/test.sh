@@ -4,9 +4,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
 # a short while (FUZZ_SECONDS, default 20), and the web version in
 # headless Chromium. Compiles go through ccache, so that building again
-# after a change or in a fresh folder is quick. One line per stage; each
-# stage's output is kept in build/logs/, and a table of the stages' times
-# closes the run.
+# after a change or in a fresh folder is quick. One line per stage, and
+# while a long one runs a line every half minute with how far it is; each
+# stage's output is kept in build/logs/. A table of the stages' times
+# closes the run, and for a run stopped early (a failed stage, a signal)
+# why, and which stages it cut short or never ran.
 #   bash scripts/test.sh          every test
 #   bash scripts/test.sh --busy   the window and page tests only, with a
 #                                 CPU hog on every core beside them
@@ -43,16 +45,15 @@ if [ "$busy" = 1 ]; then
 elif [ "$quick" = 1 ]; then
     echo "running the headless tests only (no window, page, sanitizer or fuzz tests); logs in build/logs/"
 else
-    echo "running every test: about 7 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache, and installing the packages on a bare system adds as much again; logs in build/logs/"
+    echo "running every test: about 7 minutes on two quiet cores with the packages installed and every object in the compiler cache, about 14 from a fresh clone; about 25 with an empty cache; installing the packages on a fresh Debian 12 comes before, about 18 minutes; logs in build/logs/"
 fi
 
-# The closing lines, after the last stage or the first that failed.
+# The closing lines, after the last stage, the first that failed or a
+# signal: each stage's time, what a stop left out, and the counts.
 finish() {
     local status=$?
     stop_hog
-    stop_chains
-    stage_summary
-    [ "$status" = 0 ] || echo "stopped: a stage failed"
+    stage_closing "$status"
     local totals
     totals=$(stage_totals)
     echo "${totals% *} passed, ${totals#* } failed${fuzz_targets:+ (and $fuzz_targets fuzz targets without a crash)}, in $(took_since "$started")"
@@ -60,18 +61,9 @@ finish() {
 }
 fuzz_targets=""
 hog=""
-chains=""
 stage_records_begin
+stage_trap_signals
 trap finish EXIT
-
-# The chains of stages running side by side, ended with the run.
-stop_chains() {
-    local chain
-    for chain in $chains; do
-        kill -- "-$chain" 2>/dev/null || true
-    done
-    chains=""
-}
 
 # The CPU hog of --busy: a worker per core, until stop_hog.
 start_hog() {
@@ -96,20 +88,37 @@ in_folder() { (cd "$1" && shift && "$@"); }
 # Every test that needs no X server, each in a process of its own.
 headless_tests() { in_folder "$top/build" ctest --output-on-failure -j"$jobs" -LE x11; }
 
-stage "build" build "$top/build" -DVORL_TESTS=ON
+# Every stage runs in a chain, where a signal reaches the script at once
+# and ends the chain's whole process group.
+build_stage() { stage "build" build "$top/build" -DVORL_TESTS=ON; }
 if [ "$quick" = 1 ]; then
-    stage "tests" headless_tests
+    stage_plan=("build" "tests")
+    stage_chain build_stage
+    stage_wait_chains || exit 1
+    stage_chain stage "tests" headless_tests
+    stage_wait_chains || exit 1
     exit 0
 fi
 if [ "$busy" = 1 ]; then
+    stage_plan=("build" "tests in a real X server" "web version in Chromium")
+    stage_chain build_stage
+    stage_wait_chains || exit 1
     start_hog
     # The tests' waits on a loaded machine: longer deadlines, the same states.
     export VORL_TIME_FACTOR=${VORL_TIME_FACTOR:-3}
-    stage "tests in a real X server" in_folder "$top/build" \
-        ctest --output-on-failure -L x11 -j$((jobs * 2))
-    stage "web version in Chromium" bash "$top/scripts/web.sh" test
+    busy_chain() {
+        stage "tests in a real X server" in_folder "$top/build" \
+            ctest --output-on-failure -L x11 -j$((jobs * 2)) || return 1
+        stage "web version in Chromium" bash "$top/scripts/web.sh" test
+    }
+    stage_chain busy_chain
+    stage_wait_chains || exit 1
     exit 0
 fi
+stage_plan=("build" "tests in a real X server" "web version in Chromium" "tests" "build with sanitizers"
+    "tests with sanitizers" "fuzz targets")
+stage_chain build_stage
+stage_wait_chains || exit 1
 
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer for
 # the tests and the fuzz targets alike. The window program is left out:
@@ -239,18 +248,9 @@ sanitizer_chain() {
     grep -v "fuzz targets$" "$VORL_LOGS/fuzz-targets.log" || true
     return "$status"
 }
-# Each chain in a process group of its own, so that an interrupted run
-# ends the whole of both.
-set -m
-window_chain &
-window_pid=$!
-sanitizer_chain &
-sanitizer_pid=$!
-set +m
-chains="$window_pid $sanitizer_pid"
+stage_chain window_chain
+stage_chain sanitizer_chain
 status=0
-wait "$window_pid" || status=1
-wait "$sanitizer_pid" || status=1
-chains=""
+stage_wait_chains || status=1
 fuzz_targets=$(sed -n 's/^\([0-9]*\) fuzz targets$/\1/p' "$VORL_LOGS/fuzz-targets.log" 2>/dev/null || true)
 exit "$status"

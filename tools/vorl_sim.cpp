@@ -47,22 +47,93 @@ enum {
     NsPerSecond = 1000000000
 };
 
-// The usage names --png and --gif only where this build writes pictures.
-static const char UsageStart[] =
-    "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
-    "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
-static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]] [--scale N]";
-static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
-static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK [--save FILE]";
-static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]\n                [--scale N]";
-static const char UsageReplayEnd[] = "\n                [--bench]\n"
-    "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n";
+// The usage: each form's words, wrapped to the terminal's usual 80
+// columns; a word marked pictures shows only where this build writes them.
+struct UsageWordRecord {
+    const char *text;
+    bool pictures;
+};
+static const UsageWordRecord UsageNewScene[] = {
+    {"[--scene FILE]", false}, {"[--frames N]", false},  {"[--no-gate]", false},
+    {"[--seed N]", false},     {"[--sand1 K]", false},   {"[--sand2 K]", false},
+    {"[--speed V]", false},    {"[--save FILE]", false}, {"[--png FILE]", true},
+    {"[--gif FILE [--gif-every K]]", true}, {"[--scale N]", true}, {"[--bench]", false},
+    {"[--help]", false},       {"[--version]", false},
+};
+static const UsageWordRecord UsageReplay[] = {
+    {"--replay FILE|LINK", false}, {"[--save FILE]", false}, {"[--png FILE]", true},
+    {"[--gif FILE [--gif-every K]]", true}, {"[--scale N]", true}, {"[--bench]", false},
+};
+static const UsageWordRecord UsageLink[] = {
+    {"--replay FILE|LINK", false}, {"--link", false}, {"[--page-url URL]", false},
+};
+
+// One line of --help per option, in the order of the usage; the parser
+// below reads the same names.
+struct OptionHelpRecord {
+    const char *name;
+    const char *valueName;  // null: the option takes no value
+    const char *help;
+    bool pictures;
+};
+static const OptionHelpRecord OptionHelp[] = {
+    {"--scene", "FILE", "load this scene file (default: a new scene from init.txt)", false},
+    {"--frames", "N", "run N frames, as fast as it can (default 0)", false},
+    {"--no-gate", nullptr, "leave the reservoir's floor alone", false},
+    {"--seed", "N", "the gate's random numbers (default: from the clock)", false},
+    {"--sand1", "K", "the first half's sand kind, K = 0-4", false},
+    {"--sand2", "K", "the second half's sand kind, K = 0-4", false},
+    {"--speed", "V", "the speed setting, V = 0-4", false},
+    {"--save", "FILE", "write the scene file at the end", false},
+    {"--png", "FILE", "write the picture at the end, as the window shows it", true},
+    {"--gif", "FILE", "record the run as an animated GIF", true},
+    {"--gif-every", "K", "a GIF picture every K frames (default 1)", true},
+    {"--scale", "N", "draw each cell of the pictures as N x N pixels, N = 1-8", true},
+    {"--bench", nullptr, "print frames per second and ns per grain per step", false},
+    {"--replay", "FILE|LINK", "play a replay file, or a link to one, to its end", false},
+    {"--link", nullptr, "print the replay's link instead of playing it", false},
+    {"--page-url", "URL", "the page address before the link's #r=", false},
+    {"--help", nullptr, "print this help and exit", false},
+    {"--version", nullptr, "print the version and exit", false},
+};
+
+enum { UsageColumns = 80, HelpNameWidth = 19 };
+
+static void PrintUsageForm(FILE *to, const char *start, const UsageWordRecord *words, int count)
+{
+    bool pictures = FieldPicturesAvailable();
+    int column = fprintf(to, "%s vorl-sim", start);
+    int indent = column;  // a wrapped line's words stand under the first one
+    for (int i = 0; i < count; i++) {
+        if (words[i].pictures && !pictures)
+            continue;
+        int length = (int)strlen(words[i].text);
+        if (column + 1 + length >= UsageColumns)
+            column = fprintf(to, "\n%*s", indent, "") - 1;
+        column += fprintf(to, " %s", words[i].text);
+    }
+    fputc('\n', to);
+}
 
 static void PrintUsage(FILE *to)
 {
+    PrintUsageForm(to, "usage:", UsageNewScene, (int)(sizeof UsageNewScene / sizeof UsageNewScene[0]));
+    PrintUsageForm(to, "      ", UsageReplay, (int)(sizeof UsageReplay / sizeof UsageReplay[0]));
+    PrintUsageForm(to, "      ", UsageLink, (int)(sizeof UsageLink / sizeof UsageLink[0]));
+}
+
+static void PrintHelp(FILE *to)
+{
+    PrintUsage(to);
+    fprintf(to, "Runs Vorl's scenes and replays without a window.\n");
     bool pictures = FieldPicturesAvailable();
-    fprintf(to, "%s%s%s%s%s%s", UsageStart, pictures ? UsagePictures : "", UsageEnd, UsageReplay,
-            pictures ? UsageReplayPictures : "", UsageReplayEnd);
+    for (const OptionHelpRecord &option : OptionHelp) {
+        if (option.pictures && !pictures)
+            continue;
+        char head[32];
+        snprintf(head, sizeof head, option.valueName ? "%s %s" : "%s", option.name, option.valueName);
+        fprintf(to, "  %-*s %s\n", HelpNameWidth, head, option.help);
+    }
 }
 
 // The command line, decoded once by ParseOptions; lives for the run.
@@ -216,7 +287,7 @@ static void ParseOptions(int argc, char **argv)
         i++;  // the value
     }
     if (help)
-        PrintUsage(stdout);
+        PrintHelp(stdout);
     else if (version)
         printf("vorl-sim %s\n", PROGRAM_VERSION);
     if (help || version) {

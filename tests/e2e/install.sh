@@ -36,8 +36,14 @@ usr/share/applications/vorl.desktop
 usr/share/doc/vorl/changelog.gz
 usr/share/doc/vorl/copyright
 usr/share/doc/vorl/README.md
+usr/share/doc/vorl/docs/phone-landscape.png
+usr/share/doc/vorl/docs/phone-portrait.png
 usr/share/doc/vorl/docs/replay-file.md
+usr/share/doc/vorl/docs/replay-link.md
+usr/share/doc/vorl/docs/scene-file.md
 usr/share/doc/vorl/docs/scene-script.md
+usr/share/doc/vorl/docs/screenshot.png
+usr/share/doc/vorl/docs/web.png
 usr/share/icons/hicolor/128x128/apps/vorl.png
 usr/share/icons/hicolor/256x256/apps/vorl.png
 usr/share/icons/hicolor/32x32/apps/vorl.png
@@ -66,7 +72,27 @@ desktop-file-validate "$share/applications/vorl.desktop" || fail "desktop-file-v
 grep -qx 'Exec=/usr/games/vorl --desktop %f' "$share/applications/vorl.desktop" ||
     fail "the desktop entry does not start the installed program the desktop way"
 grep -q '^Categories=.*Game;' "$share/applications/vorl.desktop" || fail "not in the Game category"
-appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+# Pedantic too: every note counts.
+appstreamcli validate --no-net --pedantic "$share"/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
+    { cat "$work/appstream.txt"; fail "appstreamcli validate"; }
+if grep -E '^[EWIP]: ' "$work/appstream.txt"; then fail "appstreamcli validate --pedantic has notes"; fi
+metainfo=$(ls "$share"/metainfo/*.metainfo.xml)
+grep -qx "  <id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" || fail "the metainfo's file is not named after its id"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
+    fail "the metainfo names no release $version: $(grep release "$metainfo")"
+
+echo "-- the installed README's links"
+# Every link of the installed pages to a file of their own leads to an
+# installed file; links within a page, to the web or mail stay as they are.
+docs="$share/doc/vorl"
+for page in $(cd "$docs" && find . -name '*.md' | sed 's|^\./||'); do
+    for target in $(grep -o '](\([^)]*\))' "$docs/$page" | sed 's/^](\(.*\))$/\1/'); do
+        case "$target" in
+        '#'* | http://* | https://* | mailto:*) continue ;;
+        esac
+        [ -f "$(dirname "$docs/$page")/${target%%#*}" ] || fail "$page links to $target, which is not installed"
+    done
+done
 
 echo "-- manual pages"
 for page in vorl vorl-sim; do
@@ -142,6 +168,14 @@ for library in libc6 libfltk1.3 libgif7 libpng16-16 libx11-6 libxext6; do
 done
 if echo "$depends" | grep -q -- '-dev\b'; then fail "Depends names a development package: $depends"; fi
 [ "$(dpkg-deb -f "$deb" Package)" = vorl ] || fail "the package is not called vorl"
+# Who answers for the package, and the program's id, are the project's
+# own, not a stand-in domain.
+for what in "Maintainer $(dpkg-deb -f "$deb" Maintainer)" "metainfo $(cat "$share"/metainfo/*)" \
+    "copyright $(cat "$share/doc/vorl/copyright")" "changelog $(zcat "$share/doc/vorl/changelog.gz")"; do
+    if grep -Eq '\bexample\.(org|com|net)\b|\.example\b|\.invalid\b' <<<"$what"; then
+        fail "a stand-in domain in the ${what%% *}: $(grep -Eo '[^ ]*example[^ ]*|[^ ]*\.invalid\b' <<<"$what" | head -n 3)"
+    fi
+done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
     fail "the package's version $(dpkg-deb -f "$deb" Version) is not the programs' $version"
 unpacked="$work/unpacked"

@@ -264,6 +264,21 @@ grep -q "^usage: vorl-sim" out.txt || fail "--help: no usage on standard output"
 for option in --png --gif --gif-every; do
     grep -q -- "\[$option " out.txt || fail "--help does not name $option"
 done
+# Every option the usage names is explained on a line of its own, every
+# explained option is one the parser knows, and it all fits 80 columns.
+cp out.txt help.txt
+awk 'length > 80' help.txt | grep -q . && fail "--help is wider than 80 columns: $(awk 'length > 80' help.txt)"
+# The usage is the lines from "usage:" up to the first that starts
+# with a word.
+named=$(awk '/^usage:/ {u = 1} u && /^[^ u]/ {exit} u' help.txt | grep -o -- '--[a-z0-9-]*' | sort -u)
+explained=$(grep -o -- '^  --[a-z0-9-]*' help.txt | sed 's/^  //' | sort -u)
+[ -n "$named" ] && [ "$named" = "$explained" ] ||
+    fail "--help explains other options than its usage names:$(diff <(echo "$named") <(echo "$explained"))"
+for option in $explained; do
+    "$sim" "$option" value --no-such-option >out.txt 2>err.txt
+    grep -qx "vorl-sim: unknown option: $option" err.txt && fail "--help explains $option, which vorl-sim refuses"
+done
+rm help.txt
 expect_exit 0 "--version" "$sim" --version
 grep -qx "vorl-sim [0-9][0-9.]*" out.txt || fail "--version: $(cat out.txt)"
 cd ..
