@@ -138,6 +138,24 @@ TEST_F(StartUpTest, TheArgumentNamesTheSceneFile)
     EXPECT_NE(stat("Default.vorl", &info), 0);
 }
 
+// A mistyped replay's name: the scene goes on in "Default.vorl", the
+// title and standard error say why, and no file takes the replay's name.
+TEST_F(StartUpTest, AMissingReplayIsNoSceneFile)
+{
+    SetArguments({"gone.vorlreplay"});
+    testing::internal::CaptureStderr();
+    StartUp();
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("gone.vorlreplay: no such replay"), std::string::npos) << error;
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    EXPECT_STREQ(Headless.title, "Vorl - no replay gone.vorlreplay; opened Default.vorl");
+    EXPECT_EQ(Headless.messageBoxCount, 0);
+    WndProc(MainWindow, WM_CLOSE, 0, 0);
+    struct stat info;
+    EXPECT_EQ(stat("Default.vorl", &info), 0);
+    EXPECT_NE(stat("gone.vorlreplay", &info), 0);
+}
+
 // A desktop start without a usable data folder has no place for
 // "Default.vorl": the current folder is not taken for it, and the player
 // is told.
