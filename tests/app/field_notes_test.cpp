@@ -94,25 +94,33 @@ TEST_F(FieldNotesTest, TheNoteIsDrawnOverTheShownFieldAndItsFirstLetterIsACapita
     ShowTitleNote("saved my.vorl");
     EXPECT_EQ(FieldNote(), "Saved my.vorl");
     EXPECT_GT(CellsCoveredByTheNote(), 0);
-    ClockAt(1000 + TitleNoteMs);
+    ClockAt(1000 + NoteMsFor("saved my.vorl"));
     EXPECT_EQ(FieldNote(), "");
     EXPECT_EQ(CellsCoveredByTheNote(), 0);
 }
 
-TEST_F(FieldNotesTest, PausedShowsWhileStoppedBeneathAnyNote)
+// The title says what the field says, so that a paused window in the
+// background says so too; a lasting state (a recording) comes first.
+TEST_F(FieldNotesTest, PausedShowsWhileStoppedBeneathAnyNoteOnTheFieldAndInTheTitle)
 {
     ChooseSpeed(0);
     PresentFrame();
     EXPECT_EQ(FieldNote(), "Paused");
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
     ShowTitleNote("saved my.vorl");
     EXPECT_EQ(FieldNote(), "Saved my.vorl");
     EXPECT_EQ(Headless.title, std::string("Vorl - saved my.vorl"));
-    ClockAt(Headless.ticks + TitleNoteMs);
+    ClockAt(Headless.ticks + NoteMsFor("saved my.vorl"));
     EXPECT_EQ(FieldNote(), "Paused");
-    EXPECT_EQ(Headless.title, std::string("Vorl")) << "Paused is the field's only";
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
+    SetTitleState("recording my.gif");
+    EXPECT_EQ(Headless.title, std::string("Vorl - recording my.gif"));
+    SetTitleState("");
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
     ChooseSpeed(2);
     PresentFrame();
     EXPECT_EQ(FieldNote(), "");
+    EXPECT_EQ(Headless.title, std::string("Vorl"));
 }
 
 TEST_F(FieldNotesTest, AKeyPressedOnceTooOftenSaysSo)
@@ -132,12 +140,21 @@ TEST_F(FieldNotesTest, AKeyPressedOnceTooOftenSaysSo)
         EXPECT_EQ(Headless.title, std::string("Vorl - ") + c.note);
     }
 
-    // The largest zoom on the screen: 1024 x 768 holds only 1x.
-    ResetTitleNote();
-    ASSERT_EQ(Zoom.zoom, 1);
-    Command(CmdZoomIn);
-    EXPECT_EQ(Zoom.zoom, 1);
-    EXPECT_EQ(Headless.title, std::string("Vorl - 1x is the largest zoom on this screen"));
+    // The ends of the zoom: 1024 x 768 holds only 1x, the smallest.
+    const struct {
+        int command;
+        const char *title;
+    } zooms[] = {
+        {CmdZoomIn, "Vorl - 1x is the largest zoom on this screen"},
+        {CmdZoomOut, "Vorl - 1x is the smallest zoom"},
+    };
+    for (const auto &z : zooms) {
+        ResetTitleNote();
+        ASSERT_EQ(Zoom.zoom, 1);
+        Command(z.command);
+        EXPECT_EQ(Zoom.zoom, 1);
+        EXPECT_EQ(Headless.title, std::string(z.title));
+    }
 }
 
 TEST_F(FieldNotesTest, AnUndoThatWorksSaysNothing)
