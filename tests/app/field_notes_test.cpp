@@ -1,11 +1,14 @@
 // What the window tells the player where the player looks: the notes drawn
 // on the shown field, Help, and the notes of keys pressed once too often.
 #include "capture_fixture.h"
+#include <sstream>
 #include <string>
 #include "app/commands/edit_commands.h"
 #include "app/commands/help_box.h"
 #include "app/commands/setting_commands.h"
 #include "app/input/shortcuts.h"
+#include "display/text.h"
+#include "res/resources.h"
 
 namespace {
 
@@ -50,6 +53,47 @@ TEST_F(FieldNotesTest, F1AndTheHelpItemOpenTheHelpBox)
         EXPECT_NE(strstr(Headless.textBoxText, told), nullptr) << told;
     Command(CmdHelp);
     EXPECT_EQ(Headless.textBoxCount, 2);
+}
+
+// Help's tables (a key or a kind, then what it does) keep one column for
+// what it does: a name too long for its column would push its line out
+// of line with the others.
+TEST_F(FieldNotesTest, HelpsColumnsFitTheirLongestName)
+{
+    std::istringstream text(HelpText);
+    std::string line;
+    int rows = 0;
+    size_t column = 0;
+    while (std::getline(text, line)) {
+        if (line.rfind("  ", 0) != 0 || line[2] == ' ')
+            continue;
+        size_t gap = line.find("  ", 2);
+        if (gap == std::string::npos)
+            continue;  // prose
+        size_t description = line.find_first_not_of(' ', gap);
+        if (column == 0)
+            column = description;
+        EXPECT_EQ(description, column) << line;
+        rows++;
+    }
+    EXPECT_GT(rows, 20);
+}
+
+// Help says what the menu's sand items mean: the two groups of grains,
+// a line for each of the five kinds by its menu name, and the speeds as
+// frame paces.
+TEST_F(FieldNotesTest, HelpExplainsTheSandAndTheSpeeds)
+{
+    const std::string help = HelpText;
+    for (const char *told : {"odd-numbered", "even-numbered", "two colours", "Kind of sand1", "Kind of sand2",
+                             "frame paces"})
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    for (int kind = 0; kind < SandKindCount; kind++) {
+        std::string row = std::string("\n  ") + LoadText(TextSandBase + kind) + " ";
+        EXPECT_NE(help.find(row), std::string::npos) << row;
+    }
+    for (int speed = 1; speed < SpeedItemCount; speed++)
+        EXPECT_NE(help.find(LoadText(TextSpeedBase + speed)), std::string::npos) << speed;
 }
 
 TEST_F(FieldNotesTest, EveryKeyOfTheShortcutTableIsInTheHelp)
