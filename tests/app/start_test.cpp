@@ -90,6 +90,8 @@ TEST_F(StartUpTest, EveryHandlerIsRegistered)
     EXPECT_EQ(Drag.state, DragEraser);
     WndProc(MainWindow, WM_RBUTTONUP, 0, MakePointParam(100, 300));
     EXPECT_EQ(Drag.state, DragNone);
+    EXPECT_EQ(WndProc(MainWindow, WM_MOUSEWHEEL, MakeWheelParam(WheelDelta, 0), MakePointParam(100, 300)), 0);
+    EXPECT_EQ(Settings.penSize, 1);
     EXPECT_EQ(WndProc(MainWindow, WM_SYSCOMMAND, 40, 0), 0);
     EXPECT_EQ(Settings.speed, 0);
     EXPECT_EQ(WndProc(MainWindow, WM_KEYDOWN, MakeKeyParam(VK_SPACE, 0), 1), 0);
