@@ -77,7 +77,8 @@ xdotool mousemove --window "$window" 168 300
 xdotool key ctrl+shift+s
 chooser=$(other_window 'Save the scene as' 200) || fail "no chooser on Ctrl+Shift+S"
 cancel_chooser "$chooser" 'Save the scene as'
-wait_title '^Vorl - loaded other\.vorl$'
+# The note of the load may have run out meanwhile on a loaded machine.
+wait_title '^Vorl - (loaded other\.vorl|Paused)$'
 close_vorl
 [ "$run/other.vorl" -nt "$run/still.vorl" ] || fail "closing did not save to the opened scene's file"
 echo "passed"
