@@ -31,6 +31,7 @@ enum {
     WM_LBUTTONUP = 0x0202,
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
+    WM_MOUSEWHEEL = 0x020A,
     WM_DROPFILES = 0x0233,
     WM_PASTE = 0x0302
 };
@@ -101,6 +102,15 @@ inline uint32_t MakeMouseKeyParam(bool left, bool right, bool middle, bool shift
            (middle ? (uint32_t)MK_MBUTTON : 0u) | (shift ? (uint32_t)MK_SHIFT : 0u) |
            (control ? (uint32_t)MK_CONTROL : 0u);
 }
+
+// WM_MOUSEWHEEL's wParam: the turn in the high 16 bits, signed, in
+// WheelDelta a notch (away from the player positive), and the buttons and
+// modifiers held (MK_) in the low 16 bits; its lParam is the point.
+enum { WheelDelta = 120 };
+inline uint32_t MakeWheelParam(int delta, uint32_t keys) {
+    return ((uint32_t)(delta & 0xFFFF) << 16) | (keys & 0xFFFFu);
+}
+inline int WheelParamDelta(uint32_t wParam) { return (int)(int16_t)(uint16_t)(wParam >> 16); }
 
 // Packs a client position as the mouse messages carry it: x in the low 16
 // bits, y in the high 16 bits, each unsigned (so -3 arrives as 65533).

@@ -186,9 +186,11 @@ void SysTextBox(const char *text, const char *caption);
 enum FileChoice { ChooseFileToOpen, ChooseFileToSave };
 
 // The system's file chooser, modal (GetOpenFileNameA, GetSaveFileNameA):
-// opening offers scenes and replays, saving scenes, each with "All
-// files" beside; saving starts at suggested (may be "") and asks before
-// an existing file is replaced. Copies the chosen path into path when it
+// opening offers every file first (a scene is known by its bytes), then
+// scenes and replays; saving offers scenes, with "All files" beside, and
+// starts at suggested (may be ""). The name field holds exactly what was
+// typed. Whether to replace an existing file, and the name's extension,
+// are the caller's. Copies the chosen path into path when it
 // fits with its zero and returns true; false when the player cancelled,
 // the chooser failed or the path did not fit (then path is ""). No frame
 // runs meanwhile. Called by the "Open..." and "Save as..." commands.

@@ -37,12 +37,13 @@ const char *FieldNoteText()
     return TitleNote.shownOnField;
 }
 
-// "Vorl", then the note or else the state after a dash.
+// "Vorl", then the note, else the state, else the field's state after a
+// dash: a window paused in the background says so in the task bar too.
 static void ShowTitle()
 {
     ShowFieldNote(true);
     char title[TitleTextSize + TextBufferSize + 4];
-    const char *extra = TitleNote.note[0] ? TitleNote.note : TitleNote.state;
+    const char *extra = TitleNote.note[0] ? TitleNote.note : TitleNote.state[0] ? TitleNote.state : TitleNote.fieldState;
     if (extra[0])
         snprintf(title, sizeof title, "%s - %s", LoadText(TextTitle), extra);
     else
@@ -50,9 +51,16 @@ static void ShowTitle()
     SetWindowTitle(title);
 }
 
+uint32_t NoteMsFor(const char *text)
+{
+    size_t length = strlen(text);
+    size_t most = (NoteMaxMs - NoteMinMs) / NoteMsPerCharacter;
+    return NoteMinMs + (uint32_t)(length < most ? length : most) * NoteMsPerCharacter;
+}
+
 void ShowTitleNote(const char *text)
 {
-    ShowTitleNoteFor(text, TitleNoteMs);
+    ShowTitleNoteFor(text, 0);
 }
 
 void ShowTitleNoteFor(const char *text, uint32_t ms)
@@ -60,8 +68,18 @@ void ShowTitleNoteFor(const char *text, uint32_t ms)
     snprintf(TitleNote.note, sizeof TitleNote.note, "%s", text);
     // A note put up before the first pump (at start) still lasts its time.
     TitleNote.noteTick = SysTicks();
-    TitleNote.noteMs = ms;
+    uint32_t reading = NoteMsFor(TitleNote.note);
+    TitleNote.noteMs = ms > reading ? ms : reading;
+    TitleNote.noteShown = 0;
     ShowTitle();
+}
+
+void NoteOnScreen()
+{
+    if (TitleNote.note[0] == 0 || TitleNote.noteShown)
+        return;
+    TitleNote.noteShown = 1;
+    TitleNote.noteTick = SysTicks();
 }
 
 const char *NameWithoutFolders(const char *path)
@@ -93,8 +111,12 @@ void SetTitleState(const char *text)
 
 void SetFieldState(const char *text)
 {
+    // Set before every present: the title changes only with the text.
+    if (strncmp(TitleNote.fieldState, text, sizeof TitleNote.fieldState - 1) == 0)
+        return;
     snprintf(TitleNote.fieldState, sizeof TitleNote.fieldState, "%s", text);
     ShowFieldNote(false);
+    ShowTitle();
 }
 
 void TakeDownTitleNote(const char *text)

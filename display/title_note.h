@@ -1,15 +1,16 @@
-// Short notes in the window title: "Vorl - <note>" for two seconds (a
-// screenshot or a recording saved), over a lasting state ("Vorl -
+// Short notes in the window title: "Vorl - <note>" for long enough to
+// read it (a screenshot or a recording saved), over a lasting state ("Vorl -
 // recording ...") or the plain "Vorl". The same note is drawn over the
 // shown field, where the player looks, with "Paused" and the like beneath
-// it that only the field shows.
+// it, which the title shows too when it has nothing else to say.
 #pragma once
 #include <cstdint>
 
 enum {
-    TitleNoteMs = 2000,
+    NoteMinMs = 2500,         // the shortest note, time to look up and read
+    NoteMsPerCharacter = 50,  // and a little longer for each character
+    NoteMaxMs = 8000,         // but never lingering over the next thing
     FirstStartNoteMs = 10000,  // how to play, on a first start
-    DropNoteMs = 5000,        // why a dropped file was not loaded
     TitleTextSize = 128
 };
 
@@ -18,22 +19,33 @@ enum {
 struct TitleNoteRecord {
     char note[TitleTextSize];   // "" when no note is shown
     char state[TitleTextSize];  // "" when nothing lasting is shown
-    char fieldState[TitleTextSize];  // lasting, on the field only ("Paused")
+    char fieldState[TitleTextSize];  // lasting, beneath the rest ("Paused")
     char shownOnField[TitleTextSize];  // what the field's note says now
-    uint32_t noteTick;          // clock tick when the note was put up
+    uint32_t noteTick;          // clock tick when the note was first shown
     uint32_t noteMs;            // how long it stays
+    int noteShown;              // a present or paint has shown it since it went up
 };
 extern TitleNoteRecord TitleNote;
 
-// Shows text in the title for TitleNoteMs, replacing a note still shown.
+// How long a note of text stays: NoteMinMs and NoteMsPerCharacter for
+// each of its bytes, at most NoteMaxMs.
+uint32_t NoteMsFor(const char *text);
+
+// Shows text in the title for NoteMsFor(text), replacing a note still
+// shown at once. Its time counts from the first present or paint that
+// shows it, so that work done after it went up does not eat it.
 void ShowTitleNote(const char *text);
-// The same for ms milliseconds.
+// The same for ms milliseconds, or NoteMsFor(text) when that is longer.
 void ShowTitleNoteFor(const char *text, uint32_t ms);
+
+// Starts the note's time when it has not been shown yet. Called by every
+// present and paint of the field.
+void NoteOnScreen();
 
 // path's last part, as notes name a file; path itself when it ends in "/".
 const char *NameWithoutFolders(const char *path);
 
-// Notes "saved NAME" for TitleNoteMs, NAME without its folders: a file
+// Notes "saved NAME" for NoteMsFor its text, NAME without its folders: a file
 // the player asked for was written.
 void ShowSavedNote(const char *path);
 
@@ -44,9 +56,9 @@ void ShowFailureNote(const char *what);
 // Shows text in the title until it is changed or cleared ("").
 void SetTitleState(const char *text);
 
-// Shows text on the field, not in the title, beneath any note or state,
-// until it is changed or cleared (""), from the next present on: called
-// just before one.
+// Shows text on the field, beneath any note or state, until it is changed
+// or cleared (""), from the next present on: called just before one. The
+// title shows it when it has no note and no state.
 void SetFieldState(const char *text);
 
 // Takes the note down at once when it is text (the first start's, once

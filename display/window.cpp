@@ -1,6 +1,7 @@
 // The window's state, the present and the paint copy, destroying the
 // window and ending the program.
 #include "display/window.h"
+#include "display/title_note.h"
 #include "display/messages.h"
 #include "display/platform.h"
 
@@ -24,6 +25,7 @@ void PresentSurface()
     if (WindowState.clientWidth <= 0 || WindowState.clientHeight <= 0)
         return;
     SysBlit(WindowState.clientWidth, WindowState.clientHeight);
+    NoteOnScreen();
 }
 
 // The paint copies every row of the back buffer, whatever the client
@@ -33,6 +35,7 @@ void PaintWindow()
     if (WindowState.clientWidth <= 0)
         return;
     SysBlit(WindowState.clientWidth, ClientHeight);
+    NoteOnScreen();
 }
 
 void DestroyWindow()

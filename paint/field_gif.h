@@ -13,9 +13,6 @@ enum {
     GifMaxDelayCs = 65535  // the largest the file can hold
 };
 
-// A picture's delay for ms milliseconds: hundredths of a second, rounded,
-// within GifMinDelayCs to GifMaxDelayCs.
-int GifDelayOfMs(long long ms);
 // A delay of cs hundredths of a second brought within GifMinDelayCs to
 // GifMaxDelayCs.
 int GifDelayInRange(long long cs);
@@ -28,6 +25,8 @@ struct FieldGifRecord {
     int pictures;     // pictures written
     int scale;        // pixels per cell, across and down
     uint64_t bytes;   // bytes written to the file so far
+    long long playedMs;  // the time its pictures stand for, by AddFieldGifPictureForMs
+    long long delaysCs;  // the sum of the delays written for that time
 };
 extern FieldGifRecord FieldGif;
 
@@ -46,6 +45,16 @@ uint64_t FieldGifPictureMaxBytes(int scale);
 // colours become the file's colour table; a picture in other colours
 // carries its own. False when a write failed, now or before.
 bool AddFieldGifPicture(const uint8_t *cells, const ColorValue *colors, int delayCs);
+
+// Adds one picture that stands for ms milliseconds of play. Its delay
+// brings the delays' running total to the played time, to the nearest
+// hundredth: 36 ms a picture alternate 4 and 3 hundredths (3.6 on average)
+// rather than drift 11% slow at 4 each. False as AddFieldGifPicture.
+bool AddFieldGifPictureForMs(const uint8_t *cells, const ColorValue *colors, long long ms);
+
+// The delay that brings delaysCs, the delays so far, to playedMs, the time
+// played to the end of this picture: hundredths, rounded, in range.
+int GifDelayFollowing(long long playedMs, long long delaysCs);
 
 // Completes the file (its trailer). True when every write succeeded.
 bool EndFieldGif();

@@ -13,7 +13,19 @@ int GifDelayInRange(long long cs)
     return cs > GifMaxDelayCs ? GifMaxDelayCs : (int)cs;
 }
 
-int GifDelayOfMs(long long ms)
+
+int GifDelayFollowing(long long playedMs, long long delaysCs)
 {
-    return GifDelayInRange((ms + MsPerCentisecond / 2) / MsPerCentisecond);
+    return GifDelayInRange((playedMs + MsPerCentisecond / 2) / MsPerCentisecond - delaysCs);
+}
+
+bool AddFieldGifPictureForMs(const uint8_t *cells, const ColorValue *colors, long long ms)
+{
+    long long playedMs = FieldGif.playedMs + ms;
+    int delayCs = GifDelayFollowing(playedMs, FieldGif.delaysCs);
+    if (!AddFieldGifPicture(cells, colors, delayCs))
+        return false;
+    FieldGif.playedMs = playedMs;
+    FieldGif.delaysCs += delayCs;
+    return true;
 }

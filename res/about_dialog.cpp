@@ -10,7 +10,7 @@ static const DialogControlRecord AboutControls[] = {
     {ControlText, AboutStaticId, 32, 7, 101, 8, "Vorl version " PROGRAM_VERSION},
     {ControlText, AboutStaticId, 142, 7, 73, 8, "A falling-sand toy"},
     {ControlIcon, AboutStaticId, 11, 3, 16, 14, ICON_NAME},
-    {ControlText, AboutStaticId, 43, 24, 134, 8, "Questions? Read the README file."},
+    {ControlText, AboutStaticId, 43, 24, 134, 8, "Questions? Press F1 for Help."},
     {ControlText, AboutStaticId, 12, 48, 200, 8, "Bug reports and ideas are welcome."},
     {ControlDefButton, AboutOkId, 81, 62, 50, 14, "OK"},
 };

@@ -427,8 +427,7 @@ static void AddGifPicture()
         GifLeftOut++;
         return;
     }
-    int delayCs = GifDelayOfMs((long long)Options.gifEvery * FrameDelay(Settings.speed));
-    if (!AddFieldGifPicture(Field, Palette.backBufferColors, delayCs))
+    if (!AddFieldGifPictureForMs(Field, Palette.backBufferColors, (long long)Options.gifEvery * FrameDelay(Settings.speed)))
         Fail(Options.gif, GifWhat, "the animation does not fit in memory");
     GifLimitReached = FieldGif.pictures >= RecordingMaxPictures
         || FieldGif.bytes + FieldGifPictureMaxBytes(Options.scale) > (uint64_t)RecordingMaxBytes;

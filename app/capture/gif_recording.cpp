@@ -14,10 +14,10 @@
 
 GifRecordingRecord GifRecording;
 
-// Each picture lasts the speed's frame delay.
+// Each picture stands for the speed's frame delay.
 static bool AddPicture()
 {
-    return AddFieldGifPicture(Field, Palette.backBufferColors, GifDelayOfMs(FrameDelay(Settings.speed)));
+    return AddFieldGifPictureForMs(Field, Palette.backBufferColors, FrameDelay(Settings.speed));
 }
 
 // Ends the recording; why says what the title then notes ("saved" or the

@@ -89,6 +89,12 @@ bool RunPlayCommand(int32_t command)
         ChooseZoom(Zoom.zoom + 1);
         return true;
     case CmdZoomOut:
+        if (Zoom.zoom <= ZoomMin) {
+            char note[TitleTextSize];
+            snprintf(note, sizeof note, "%dx is the smallest zoom", ZoomMin);
+            ShowTitleNote(note);
+            return true;
+        }
         ChooseZoom(Zoom.zoom - 1);
         return true;
     case CmdPause:

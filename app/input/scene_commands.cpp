@@ -28,7 +28,7 @@ static void NoteDropRefused(const char *name, const char *why)
     char note[TitleTextSize];
     snprintf(note, sizeof note, "%s not loaded: %s", shown[0] ? shown : "the drop", why);
     fprintf(stderr, "vorl: %s not loaded: %s\n", name[0] ? name : "the drop", why);
-    ShowTitleNoteFor(note, DropNoteMs);
+    ShowTitleNote(note);
 }
 
 int LoadSceneAndMarks()

@@ -14,12 +14,15 @@
 #include "display/pasted_text.h"
 #include "display/platform.h"
 #include "display/title_note.h"
+#include "display/window.h"
 #include "scene/scene_file.h"
 
 static const char PageAddressVariable[] = "VORL_PAGE_URL";
 // A link has no file: its scene goes to replay-link.vorl in the data
 // folder (or replay-link-2.vorl, ...), never over the player's own.
 static const char LinkReplayName[] = "replay-link.vorlreplay";
+// Up while a link is checked, which may take seconds: the paste was heard.
+static const char CheckingLinkNote[] = "checking the link\u2026";
 
 // The session's replay and then its link, each made whole in memory
 // (the clipboard takes the whole text at once) and let go again.
@@ -101,10 +104,15 @@ static void OpenReplayLinkInWindow(const char *text, size_t length, const char *
         snprintf(LinkRefusal, sizeof LinkRefusal, "%s longer than %d characters", source, PastedTextMaxSize);
     } else if (length == 0) {
         snprintf(LinkRefusal, sizeof LinkRefusal, "%s holds no text", source);
-    } else if (LoadReplayLink(text, length)) {
-        WatchReplayInWindow(LinkReplayName, false);
-        return;
     } else {
+        // Shown before the work, not after it: a long link takes seconds.
+        ShowTitleNote(CheckingLinkNote);
+        PresentSurface();
+        if (LoadReplayLink(text, length)) {
+            TakeDownTitleNote(CheckingLinkNote);
+            WatchReplayInWindow(LinkReplayName, false);
+            return;
+        }
         snprintf(LinkRefusal, sizeof LinkRefusal, "%s", ReplayLinkFailureReason());
     }
     char note[TitleTextSize];

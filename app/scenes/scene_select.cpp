@@ -20,14 +20,38 @@ enum { StartMessageSize = 2 * SceneNameSize + 512, ReasonSize = 256 };
 // start-up by LoadStartScene.
 static bool NameFromCommandLine;
 static const char *NameRefusal;
+// The title's note for a start whose named replay is not there; "" for
+// none. Set by ChooseSceneFile; read once at start-up by LoadStartScene.
+static char StartNote[TitleTextSize];
+
+static const char ReplayFileExtension[] = ".vorlreplay";
+
+// A replay's name whose file is not there (mistyped, or moved away): the
+// player meant to watch it, never to keep a scene under that name, which
+// a replay reader would then refuse.
+static bool NamesAMissingReplay(const char *name)
+{
+    size_t length = strlen(name), extension = sizeof ReplayFileExtension - 1;
+    if (length <= extension || strcmp(name + length - extension, ReplayFileExtension) != 0)
+        return false;
+    struct stat entry;
+    return lstat(name, &entry) != 0 && errno == ENOENT;
+}
 
 void ChooseSceneFile(int argc, char **argv)
 {
     SetSceneFileName(DEFAULT_SCENE_FILE_NAME);
     NameFromCommandLine = false;
     NameRefusal = nullptr;
+    StartNote[0] = 0;
     if (argc != 2 || argv == nullptr || argv[1] == nullptr)
         return;
+    if (NamesAMissingReplay(argv[1])) {
+        fprintf(stderr, "vorl: %s: no such replay; the scene file is %s\n", argv[1], DEFAULT_SCENE_FILE_NAME);
+        snprintf(StartNote, sizeof StartNote, "no replay %.60s; opened %s", NameWithoutFolders(argv[1]),
+                 DEFAULT_SCENE_FILE_NAME);
+        return;
+    }
     NameFromCommandLine = true;
     // A name that does not fit is refused whole: cut, it would name
     // another file. Like a file that does not load, it leaves the scene
@@ -97,6 +121,8 @@ const char FirstStartNote[] = "Drag to draw walls \u00b7 right-drag to erase \u0
 
 void LoadStartScene()
 {
+    if (StartNote[0])
+        ShowTitleNote(StartNote);
     if (LoadScene())
         return;
     // The box text; only while start-up shows it.
@@ -110,7 +136,7 @@ void LoadStartScene()
     BuildNewScene();
     if (message[0])
         MessageBoxOk(message, LoadText(TextTitle));
-    else
+    else if (!StartNote[0])
         // No scene file yet: a new player, who knows neither the mouse's
         // buttons nor the menu.
         ShowTitleNoteFor(FirstStartNote, FirstStartNoteMs);

@@ -8,7 +8,9 @@ extern const char FirstStartNote[];
 
 // Sets SceneFileName from the arguments (argc counts the program).
 // One argument names the scene file; none or more than one give
-// "Default.vorl". A name that cannot be used (empty, or longer than the
+// "Default.vorl", and so does the name of a replay (".vorlreplay") that
+// is not there, which says so on standard error and, by LoadStartScene,
+// in the title. A name that cannot be used (empty, or longer than the
 // system's paths) leaves the scene without a file, with a line on
 // standard error, and LoadStartScene tells the player.
 void ChooseSceneFile(int argc, char **argv);

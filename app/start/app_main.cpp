@@ -7,6 +7,7 @@
 #include "app/input/scene_commands.h"
 #include "app/commands/setting_commands.h"
 #include "app/input/shortcuts.h"
+#include "app/input/mouse_wheel.h"
 #include "app/input/system_menu.h"
 #include "app/start/frame_cycle.h"
 #include "app/scenes/program_end.h"
@@ -38,6 +39,7 @@ void RegisterHandlers()
     RegisterMessageHandler(WM_LBUTTONDOWN, OnLeftButtonDown);
     RegisterMessageHandler(WM_LBUTTONUP, OnLeftButtonUp);
     RegisterMessageHandler(WM_MOUSEMOVE, OnMouseMove);
+    RegisterMessageHandler(WM_MOUSEWHEEL, OnMouseWheel);
     RegisterMessageHandler(WM_KEYDOWN, OnKeyDown);
     RegisterMessageHandler(WM_PASTE, OnPaste);
     SetDispatchObserver(ObserveDispatch);

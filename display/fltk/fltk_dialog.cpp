@@ -195,6 +195,12 @@ static void CentreOverMainWindow(Fl_Window *box)
     box->position(x < areaX ? areaX : x, y < areaY ? areaY : y);
 }
 
+// A length of the box laid out for FL_NORMAL_SIZE, at text size size.
+static int Scaled(int length, int size)
+{
+    return (length * size + FL_NORMAL_SIZE / 2) / FL_NORMAL_SIZE;
+}
+
 // How a box's text is drawn.
 struct BoxFontRecord {
     Fl_Font font;
@@ -209,6 +215,17 @@ struct BoxFontRecord {
 static int RunBox(const char *text, const char *caption, const BoxButtonRecord *buttons, int count,
                   BoxFontRecord look = BoxFontRecord{FL_HELVETICA, FL_NORMAL_SIZE, 1})
 {
+    // The buttons and margins grow with the text: a box at a large zoom
+    // keeps its proportions, and its buttons stay easy to hit.
+    int margin = Scaled(BoxMargin, look.size);
+    int buttonHeight = Scaled(BoxButtonHeight, look.size);
+    int buttonWidth = Scaled(BoxButtonWidth, look.size);
+    fl_font(FL_HELVETICA, look.size);
+    for (int i = 0; i < count; i++) {
+        int labelWidth = (int)fl_width(buttons[i].label) + 2 * buttonHeight;
+        if (labelWidth > buttonWidth)
+            buttonWidth = labelWidth;
+    }
     fl_font(look.font, look.size);
     int textWidth = look.wrap ? BoxTextWidth : 0, textHeight = 0;
     fl_measure(text, textWidth, textHeight, 0);
@@ -216,21 +233,20 @@ static int RunBox(const char *text, const char *caption, const BoxButtonRecord *
         textWidth = BoxTextWidth;
     if (look.wrap && textWidth > BoxMaxWidth)
         textWidth = BoxMaxWidth;
-    int width = textWidth + 2 * BoxMargin;
-    int height = textHeight + BoxButtonHeight + 3 * BoxMargin;
+    int width = textWidth + 2 * margin;
+    int height = textHeight + buttonHeight + 3 * margin;
     Fl_Window *window = new Fl_Window(width, height);
     window->copy_label(caption);
-    new BoxTextWidget(BoxMargin, BoxMargin, textWidth, textHeight, text, look.font, look.size);
+    new BoxTextWidget(margin, margin, textWidth, textHeight, text, look.font, look.size);
     int defaultAnswer = buttons[count - 1].answer;
     Fl_Button *defaultButton = nullptr;
-    int x = width - BoxMargin - count * (BoxButtonWidth + BoxMargin) + BoxMargin;
-    for (int i = 0; i < count; i++, x += BoxButtonWidth + BoxMargin) {
+    int x = width - margin - count * (buttonWidth + margin) + margin;
+    for (int i = 0; i < count; i++, x += buttonWidth + margin) {
         bool last = i == count - 1;
-        Fl_Button *button = last ? new Fl_Return_Button(x, height - BoxMargin - BoxButtonHeight,
-                                                        BoxButtonWidth, BoxButtonHeight)
-                                 : new Fl_Button(x, height - BoxMargin - BoxButtonHeight,
-                                                 BoxButtonWidth, BoxButtonHeight);
+        Fl_Button *button = last ? new Fl_Return_Button(x, height - margin - buttonHeight, buttonWidth, buttonHeight)
+                                 : new Fl_Button(x, height - margin - buttonHeight, buttonWidth, buttonHeight);
         button->label(buttons[i].label);
+        button->labelsize(look.size);
         button->shortcut(buttons[i].key);
         button->callback(BoxButtonCallback, (long)buttons[i].answer);
         if (last)
@@ -259,7 +275,8 @@ void SysMessageBox(const char *text, const char *caption)
 }
 
 // Help's columns line up in a fixed-width font, as large as the About
-// box's text; the box is as wide as the longest line.
+// box's text, and its button grows with it; the box is as wide as the
+// longest line.
 void SysTextBox(const char *text, const char *caption)
 {
     static const BoxButtonRecord Ok[] = {{"OK", 0, 'o'}};

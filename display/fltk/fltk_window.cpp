@@ -155,6 +155,20 @@ static int HandleMove(int event)
     return 1;
 }
 
+// A wheel turned over the field: one message a notch, towards the player
+// negative. FLTK's dy counts notches downwards.
+static int HandleWheel()
+{
+    int x = Fl::event_x(), y = Fl::event_y();
+    bool inside = x >= 0 && y >= 0 && x < ClientWidth * Zoom.zoom && y < ClientHeight * Zoom.zoom;
+    int notches = Fl::event_dy();
+    if (!inside || notches == 0)
+        return 1;
+    PostWindowMessage(WM_MOUSEWHEEL, MakeWheelParam(notches < 0 ? WheelDelta : -WheelDelta, MouseKeyFlags()),
+                      EventPoint());
+    return 1;
+}
+
 // FLTK's keys and their virtual keys, besides letters, digits and F1-F12.
 // The window system gives no WM_CHAR for the keys without text; Escape
 // types the character 27 besides its key, as on Windows.
@@ -277,6 +291,8 @@ int MainWindowWidget::handle(int event)
     case FL_DRAG:
     case FL_MOVE:
         return HandleMove(event);
+    case FL_MOUSEWHEEL:
+        return HandleWheel();
     case FL_ENTER:
     case FL_LEAVE:
         return 1;

@@ -92,7 +92,7 @@ std::vector<uint32_t> ReadPng(const std::string &name, int *width, int *height)
 const char PngName[] = R"(vorl-\d{8}-\d{6}\.png)";
 const char GifName[] = R"(vorl-\d{8}-\d{6}\.gif)";
 
-TEST_F(CaptureFileTest, ScreenshotHoldsTheFieldInTheColoursShownAndSaysSoForTwoSeconds)
+TEST_F(CaptureFileTest, ScreenshotHoldsTheFieldInTheColoursShownAndSaysSo)
 {
     ColourfulScene();
     ClockAt(1000);
@@ -112,10 +112,11 @@ TEST_F(CaptureFileTest, ScreenshotHoldsTheFieldInTheColoursShownAndSaysSoForTwoS
     EXPECT_EQ(Title(), "Vorl - saved " + name);
     PresentSurface();
     EXPECT_STREQ(Headless.fieldNote, ("Saved " + name).c_str());
-    ClockAt(2999);
+    uint32_t ms = NoteMsFor(("saved " + name).c_str());
+    ClockAt(1000 + ms - 1);
     AfterFramePresented();
     EXPECT_EQ(Title(), "Vorl - saved " + name);
-    ClockAt(3000);
+    ClockAt(1000 + ms);
     AfterFramePresented();
     EXPECT_EQ(Title(), "Vorl");
 }
@@ -229,7 +230,9 @@ TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShownWithoutTheNote)
     std::string name = OnlyFile(GifName);
     EXPECT_EQ(Title(), "Vorl - recording " + name);
     std::vector<std::vector<uint32_t>> shown{ShownField()};
-    std::vector<int> delays{4};
+    // "Normal" alternates 4 and 3 hundredths, 3.6 on average; "No wait"
+    // has the shortest a picture can.
+    const std::vector<int> delays{4, 3, 4, 3, 4, GifMinDelayCs, GifMinDelayCs};
     for (int frame = 0; frame < 6; frame++) {
         if (frame == 2)
             Stroke(WM_LBUTTONDOWN, 50, 200, 300);
@@ -241,7 +244,6 @@ TEST_F(CaptureFileTest, ARecordingHoldsEveryPresentedFrameAsShownWithoutTheNote)
         // The window carries the recording's note; the recording never.
         EXPECT_TRUE(LastBlit() != ShownField());
         shown.push_back(ShownField());
-        delays.push_back(frame < 4 ? 4 : GifMinDelayCs);
     }
     Command(CmdRecordGif);
     EXPECT_EQ(GifRecording.active, 0);
@@ -280,7 +282,7 @@ TEST_F(CaptureFileTest, PicturesShownAtOnceWhileStoppedAreRecorded)
         EXPECT_TRUE(gif.pictures[i] == shown[i]) << "picture " << i;
 }
 
-// A screenshot during a recording: its note for two seconds, then the
+// A screenshot during a recording: its note for its time, then the
 // recording's mark again.
 TEST_F(CaptureFileTest, ANoteGivesWayToTheRecordingsMark)
 {
@@ -289,7 +291,8 @@ TEST_F(CaptureFileTest, ANoteGivesWayToTheRecordingsMark)
     std::string recording = "Vorl - recording " + OnlyFile(GifName);
     Command(CmdScreenshot);
     EXPECT_EQ(Title(), "Vorl - saved " + OnlyFile(PngName));
-    ClockAt(2500);
+    ClockAt(500);  // the paint that shows the note
+    ClockAt(500 + NoteMsFor(("saved " + OnlyFile(PngName)).c_str()));
     AfterFramePresented();
     EXPECT_EQ(Title(), recording);
 }

@@ -1,11 +1,14 @@
 // What the window tells the player where the player looks: the notes drawn
 // on the shown field, Help, and the notes of keys pressed once too often.
 #include "capture_fixture.h"
+#include <sstream>
 #include <string>
 #include "app/commands/edit_commands.h"
 #include "app/commands/help_box.h"
 #include "app/commands/setting_commands.h"
 #include "app/input/shortcuts.h"
+#include "display/text.h"
+#include "res/resources.h"
 
 namespace {
 
@@ -52,6 +55,47 @@ TEST_F(FieldNotesTest, F1AndTheHelpItemOpenTheHelpBox)
     EXPECT_EQ(Headless.textBoxCount, 2);
 }
 
+// Help's tables (a key or a kind, then what it does) keep one column for
+// what it does: a name too long for its column would push its line out
+// of line with the others.
+TEST_F(FieldNotesTest, HelpsColumnsFitTheirLongestName)
+{
+    std::istringstream text(HelpText);
+    std::string line;
+    int rows = 0;
+    size_t column = 0;
+    while (std::getline(text, line)) {
+        if (line.rfind("  ", 0) != 0 || line[2] == ' ')
+            continue;
+        size_t gap = line.find("  ", 2);
+        if (gap == std::string::npos)
+            continue;  // prose
+        size_t description = line.find_first_not_of(' ', gap);
+        if (column == 0)
+            column = description;
+        EXPECT_EQ(description, column) << line;
+        rows++;
+    }
+    EXPECT_GT(rows, 20);
+}
+
+// Help says what the menu's sand items mean: the two groups of grains,
+// a line for each of the five kinds by its menu name, and the speeds as
+// frame paces.
+TEST_F(FieldNotesTest, HelpExplainsTheSandAndTheSpeeds)
+{
+    const std::string help = HelpText;
+    for (const char *told : {"odd-numbered", "even-numbered", "two colours", "Kind of sand1", "Kind of sand2",
+                             "frame paces"})
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    for (int kind = 0; kind < SandKindCount; kind++) {
+        std::string row = std::string("\n  ") + LoadText(TextSandBase + kind) + " ";
+        EXPECT_NE(help.find(row), std::string::npos) << row;
+    }
+    for (int speed = 1; speed < SpeedItemCount; speed++)
+        EXPECT_NE(help.find(LoadText(TextSpeedBase + speed)), std::string::npos) << speed;
+}
+
 TEST_F(FieldNotesTest, EveryKeyOfTheShortcutTableIsInTheHelp)
 {
     // Help lists the keys by hand: a key added to the table must be added
@@ -94,25 +138,33 @@ TEST_F(FieldNotesTest, TheNoteIsDrawnOverTheShownFieldAndItsFirstLetterIsACapita
     ShowTitleNote("saved my.vorl");
     EXPECT_EQ(FieldNote(), "Saved my.vorl");
     EXPECT_GT(CellsCoveredByTheNote(), 0);
-    ClockAt(1000 + TitleNoteMs);
+    ClockAt(1000 + NoteMsFor("saved my.vorl"));
     EXPECT_EQ(FieldNote(), "");
     EXPECT_EQ(CellsCoveredByTheNote(), 0);
 }
 
-TEST_F(FieldNotesTest, PausedShowsWhileStoppedBeneathAnyNote)
+// The title says what the field says, so that a paused window in the
+// background says so too; a lasting state (a recording) comes first.
+TEST_F(FieldNotesTest, PausedShowsWhileStoppedBeneathAnyNoteOnTheFieldAndInTheTitle)
 {
     ChooseSpeed(0);
     PresentFrame();
     EXPECT_EQ(FieldNote(), "Paused");
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
     ShowTitleNote("saved my.vorl");
     EXPECT_EQ(FieldNote(), "Saved my.vorl");
     EXPECT_EQ(Headless.title, std::string("Vorl - saved my.vorl"));
-    ClockAt(Headless.ticks + TitleNoteMs);
+    ClockAt(Headless.ticks + NoteMsFor("saved my.vorl"));
     EXPECT_EQ(FieldNote(), "Paused");
-    EXPECT_EQ(Headless.title, std::string("Vorl")) << "Paused is the field's only";
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
+    SetTitleState("recording my.gif");
+    EXPECT_EQ(Headless.title, std::string("Vorl - recording my.gif"));
+    SetTitleState("");
+    EXPECT_EQ(Headless.title, std::string("Vorl - Paused"));
     ChooseSpeed(2);
     PresentFrame();
     EXPECT_EQ(FieldNote(), "");
+    EXPECT_EQ(Headless.title, std::string("Vorl"));
 }
 
 // At every speed the field shows a note while it lasts, and beneath it
@@ -184,12 +236,21 @@ TEST_F(FieldNotesTest, AKeyPressedOnceTooOftenSaysSo)
         EXPECT_EQ(Headless.title, std::string("Vorl - ") + c.note);
     }
 
-    // The largest zoom on the screen: 1024 x 768 holds only 1x.
-    ResetTitleNote();
-    ASSERT_EQ(Zoom.zoom, 1);
-    Command(CmdZoomIn);
-    EXPECT_EQ(Zoom.zoom, 1);
-    EXPECT_EQ(Headless.title, std::string("Vorl - 1x is the largest zoom on this screen"));
+    // The ends of the zoom: 1024 x 768 holds only 1x, the smallest.
+    const struct {
+        int command;
+        const char *title;
+    } zooms[] = {
+        {CmdZoomIn, "Vorl - 1x is the largest zoom on this screen"},
+        {CmdZoomOut, "Vorl - 1x is the smallest zoom"},
+    };
+    for (const auto &z : zooms) {
+        ResetTitleNote();
+        ASSERT_EQ(Zoom.zoom, 1);
+        Command(z.command);
+        EXPECT_EQ(Zoom.zoom, 1);
+        EXPECT_EQ(Headless.title, std::string(z.title));
+    }
 }
 
 TEST_F(FieldNotesTest, AnUndoThatWorksSaysNothing)

@@ -79,6 +79,59 @@ TEST_F(FileCommandsTest, SaveAsWritesTheSceneAndMakesTheNewNameItsFile)
     EXPECT_EQ(FileText("kept.vorl"), std::string(image.begin(), image.end()));
 }
 
+// A name without an extension gets ".vorl", as desktop programs add their
+// own; a name with one, even another, is kept. A dot in a folder's name or
+// a leading one is no extension.
+TEST_F(FileCommandsTest, SaveAsAddsTheScenesExtensionToANameWithoutOne)
+{
+    mkdir("dir.d", 0755);
+    const struct {
+        const char *typed;
+        const char *saved;
+    } cases[] = {
+        {"bowls", "bowls.vorl"},
+        {"bowls.vorl", "bowls.vorl"},
+        {"bowls.scene", "bowls.scene"},
+        {"dir.d/bowls", "dir.d/bowls.vorl"},
+        {".hidden", ".hidden.vorl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        remove(c.saved);
+        Choose(c.typed);
+        Command(CmdSaveAs);
+        EXPECT_STREQ(SceneFileName, c.saved);
+        EXPECT_EQ(Title(), std::string("Vorl - saved ") + NameWithoutFolders(c.saved));
+        std::vector<uint8_t> image = Scene();
+        EXPECT_EQ(FileText(c.saved), std::string(image.begin(), image.end()));
+    }
+    EXPECT_EQ(Headless.askCount, 0);
+    // The name with its extension must still fit.
+    std::string longest(SceneNameSize - 3, 'n');
+    Choose(longest.c_str());
+    Command(CmdSaveAs);
+    EXPECT_STREQ(SceneFileName, ".hidden.vorl");
+    EXPECT_EQ(Title(), "Vorl - not saved: the name is longer than the system allows");
+}
+
+// The file the name comes to with its extension is replaced only when the
+// player says so.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeAFileIsReplaced)
+{
+    std::ofstream("kept.vorl") << "the player's own\n";
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        Headless.askAnswer = answer;
+        int asked = Headless.askCount;
+        Choose("kept");
+        Command(CmdSaveAs);
+        EXPECT_EQ(Headless.askCount, asked + 1);
+        EXPECT_STREQ(Headless.askText, "A file of that name exists. Replace it?");
+        EXPECT_STREQ(SceneFileName, answer ? "kept.vorl" : DEFAULT_SCENE_FILE_NAME);
+        EXPECT_EQ(FileText("kept.vorl") == "the player's own\n", answer == 0);
+    }
+}
+
 TEST_F(FileCommandsTest, ASaveAsThatFailsKeepsTheFileTheSceneHad)
 {
     mkdir("folder.vorl", 0755);

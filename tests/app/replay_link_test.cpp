@@ -227,7 +227,8 @@ TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
 
 // A link in the page's address comes as a paste from it: the page is told
 // why one was not played, naming the link rather than the clipboard, and
-// a later link that plays clears the reason.
+// a later link that plays clears the reason. A link that is checked says
+// so on the field first.
 TEST_F(ReplayLinkTest, PageLinksTellWhyTheyWereNotPlayed)
 {
     AnswerSession();
@@ -256,7 +257,10 @@ TEST_F(ReplayLinkTest, PageLinksTellWhyTheyWereNotPlayed)
         ASSERT_EQ(room == nullptr, length > PastedTextMaxSize);
         if (room)
             memcpy(room, c.text.data(), c.text.size());
+        Headless.fieldNote[0] = 0;
         SendWindowMessage(WM_PASTE, text, PastedFromPageAddress);
+        // A link checked was announced by a present before the work.
+        EXPECT_EQ(std::string(Headless.fieldNote), c.length == 0 && !c.text.empty() ? "Checking the link\u2026" : "");
         const char *refusal = Session.pasteRefusal();
         if (c.reason) {
             ASSERT_NE(refusal, nullptr);

@@ -178,6 +178,10 @@ void PostOneInput()
         Post(WM_DROPFILES, drop);
     } else if (r < 97) {
         PostCommand(CmdRecordGif);
+    } else if (r < 99) {
+        // The wheel steps the pen, or the eraser during its drag.
+        Post(WM_MOUSEWHEEL, MakeWheelParam(Random(2) ? WheelDelta : -WheelDelta, (uint32_t)Script.dragButton),
+             MakePointParam(Script.x, Script.y));
     }
 }
 

@@ -81,7 +81,14 @@ TEST_F(SceneSelectTest, CommandLineChoosesTheSceneFile)
         {{longest + "x"}, "", true},
         {{std::string(50000, 'y')}, "", true},
         {{""}, "", true},
+        // A replay that is not there is no scene file to make.
+        {{"gone.vorlreplay"}, "Default.vorl", true},
+        {{"folder/gone.vorlreplay"}, "Default.vorl", true},
+        {{"here.vorlreplay"}, "here.vorlreplay", false},
+        {{".vorlreplay"}, ".vorlreplay", false},
+        {{"gone.vorlreplay.vorl"}, "gone.vorlreplay.vorl", false},
     };
+    WriteText("here.vorlreplay", "VORLREPLAY");
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments");
         snprintf(SceneFileName, sizeof SceneFileName, "previous");

@@ -90,6 +90,8 @@ TEST_F(StartUpTest, EveryHandlerIsRegistered)
     EXPECT_EQ(Drag.state, DragEraser);
     WndProc(MainWindow, WM_RBUTTONUP, 0, MakePointParam(100, 300));
     EXPECT_EQ(Drag.state, DragNone);
+    EXPECT_EQ(WndProc(MainWindow, WM_MOUSEWHEEL, MakeWheelParam(WheelDelta, 0), MakePointParam(100, 300)), 0);
+    EXPECT_EQ(Settings.penSize, 1);
     EXPECT_EQ(WndProc(MainWindow, WM_SYSCOMMAND, 40, 0), 0);
     EXPECT_EQ(Settings.speed, 0);
     EXPECT_EQ(WndProc(MainWindow, WM_KEYDOWN, MakeKeyParam(VK_SPACE, 0), 1), 0);
@@ -136,6 +138,24 @@ TEST_F(StartUpTest, TheArgumentNamesTheSceneFile)
     struct stat info;
     EXPECT_EQ(stat("mine.vorl", &info), 0);
     EXPECT_NE(stat("Default.vorl", &info), 0);
+}
+
+// A mistyped replay's name: the scene goes on in "Default.vorl", the
+// title and standard error say why, and no file takes the replay's name.
+TEST_F(StartUpTest, AMissingReplayIsNoSceneFile)
+{
+    SetArguments({"gone.vorlreplay"});
+    testing::internal::CaptureStderr();
+    StartUp();
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("gone.vorlreplay: no such replay"), std::string::npos) << error;
+    EXPECT_STREQ(SceneFileName, "Default.vorl");
+    EXPECT_STREQ(Headless.title, "Vorl - no replay gone.vorlreplay; opened Default.vorl");
+    EXPECT_EQ(Headless.messageBoxCount, 0);
+    WndProc(MainWindow, WM_CLOSE, 0, 0);
+    struct stat info;
+    EXPECT_EQ(stat("Default.vorl", &info), 0);
+    EXPECT_NE(stat("gone.vorlreplay", &info), 0);
 }
 
 // A desktop start without a usable data folder has no place for

@@ -7,6 +7,7 @@
 #include "display/title_note.h"
 #include "display/drop.h"
 #include "app/commands/menu_ids.h"
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -60,14 +61,79 @@ TEST_F(TitleNotesTest, AStartWithASceneFileSaysNothing)
     EXPECT_EQ(Title(), "");
 }
 
-TEST_F(TitleNotesTest, SaveNowSaysSavedForTwoSeconds)
+TEST_F(TitleNotesTest, SaveNowSaysSaved)
 {
     BuildNewScene();
     mkdir("scenes", 0755);
     SetSceneFileName("scenes/my.vorl");
     ASSERT_TRUE(RunPlayCommand(CmdSaveNow));
     EXPECT_EQ(Title(), "Vorl - saved my.vorl");
-    ClockAt(3000);
+    ClockAt(1000 + NoteMsFor("saved my.vorl"));
+    EXPECT_EQ(Title(), "Vorl");
+}
+
+// Every note stays long enough to read: 2.5 s, 50 ms more a character,
+// never over 8 s; the first start's how-to keeps its own longer time.
+TEST_F(TitleNotesTest, ANoteStaysLongerTheLongerItsText)
+{
+    // The title holds a note of 120 bytes whole.
+    const std::string longest(120, 'x');
+    const struct {
+        std::string text;
+        uint32_t ms;
+    } cases[] = {
+        {"", 2500}, {"replay stopped", 3200}, {"loaded bowls", 3100},
+        {std::string(110, 'x'), 8000}, {std::string(109, 'x'), 7950}, {longest, 8000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NoteMsFor(c.text.c_str()), c.ms);
+        if (c.text.empty())
+            continue;
+        ResetTitleNote();
+        ClockAt(1000);
+        ShowTitleNote(c.text.c_str());
+        ClockAt(1000 + c.ms - 1);
+        EXPECT_EQ(Title(), "Vorl - " + c.text);
+        ClockAt(1000 + c.ms);
+        EXPECT_EQ(Title(), "Vorl");
+    }
+    ResetTitleNote();
+    ClockAt(1000);
+    ShowTitleNoteFor(FirstStartNote, FirstStartNoteMs);
+    ClockAt(1000 + FirstStartNoteMs - 1);
+    EXPECT_EQ(Title(), std::string("Vorl - ") + FirstStartNote);
+}
+
+// Work done after a note went up (a scene loaded, a replay's scene saved)
+// does not eat its time: it counts from the first present that shows it.
+// A newer note replaces it at once, with a time of its own.
+TEST_F(TitleNotesTest, ANotesTimeCountsFromItsFirstPresentAndANewerOneReplacesIt)
+{
+    SysShowWindow();
+    ASSERT_GT(WindowState.clientWidth, 0) << "a window that presents";
+    ShowTitleNote("replay stopped");
+    uint32_t ms = NoteMsFor("replay stopped");
+    Headless.ticks = 1000 + 1500;  // the work after it
+    PresentSurface();
+    ClockAt(1000 + ms);
+    EXPECT_EQ(Title(), "Vorl - replay stopped");
+    ClockAt(2500 + ms - 1);
+    EXPECT_EQ(Title(), "Vorl - replay stopped");
+    PresentSurface();  // a later present does not start it again
+    ClockAt(2500 + ms);
+    EXPECT_EQ(Title(), "Vorl");
+
+    ClockAt(20000);
+    ShowTitleNote("saved a.vorl");
+    PresentSurface();
+    ClockAt(21000);
+    ShowTitleNote("loaded b.vorl");
+    EXPECT_EQ(Title(), "Vorl - loaded b.vorl");
+    PresentSurface();
+    ClockAt(21000 + NoteMsFor("loaded b.vorl") - 1);
+    EXPECT_EQ(Title(), "Vorl - loaded b.vorl");
+    ClockAt(21000 + NoteMsFor("loaded b.vorl"));
     EXPECT_EQ(Title(), "Vorl");
 }
 
@@ -96,9 +162,10 @@ TEST_F(TitleNotesTest, ARefusedDropSaysWhichFileAndWhy)
         OnDropFiles(MainWindow, WM_DROPFILES, drop, 0);
         EXPECT_EQ(Title().rfind(c.title, 0), 0u) << Title();
         EXPECT_STREQ(SceneFileName, "Default.vorl");
-        ClockAt(1000 + DropNoteMs - 1);
+        uint32_t ms = NoteMsFor(Title().c_str() + strlen("Vorl - "));
+        ClockAt(1000 + ms - 1);
         EXPECT_NE(Title(), "Vorl");
-        ClockAt(1000 + DropNoteMs);
+        ClockAt(1000 + ms);
         EXPECT_EQ(Title(), "Vorl");
         ClockAt(1000);
     }

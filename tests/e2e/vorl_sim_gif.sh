@@ -81,9 +81,10 @@ mkdir cut
 ) >cut.txt
 grep FAIL cut.txt && fail "a cut run"
 
-# Each picture stands for K frames, so it lasts K times the speed's frame
-# delay, rounded to the nearest hundredth of a second and never under 2:
-# at every speed, with K > 1.
+# Each picture stands for K frames, K times the speed's frame delay: the
+# delays' running total is the played time's, rounded to the nearest
+# hundredth of a second, each delay never under 2: at every speed, with
+# K > 1.
 # Milliseconds between frames by speed: "Stop", "Slow", "Normal", "Fast",
 # "No wait", then the five that only scene files hold.
 frame_ms=(0 50 36 17 0 10 60 80 100 120)
@@ -102,13 +103,18 @@ for speed in "${!frame_ms[@]}"; do
         scene=(--speed "$speed")
     fi
     for every in 3 7; do
-        want=$(((every * frame_ms[speed] + 5) / 10))
-        [ "$want" -ge 2 ] || want=2
+        want="" total=0
+        for picture in 1 2 3; do
+            delay=$(((picture * every * frame_ms[speed] + 5) / 10 - total))
+            [ "$delay" -ge 2 ] || delay=2
+            total=$((total + delay))
+            want="$want$delay "
+        done
         "$sim" "${scene[@]}" --seed 3 --frames $((2 * every)) --gif run.gif --gif-every "$every" ||
             { fail "speed $speed, every $every: vorl-sim failed"; continue; }
         delays=$("$check" --delays run.gif | tr '\n' ' ')
-        [ "$delays" = "$want $want $want " ] ||
-            fail "speed $speed, every $every: delays $delays, wanted 3 pictures of $want"
+        [ "$delays" = "$want" ] ||
+            fail "speed $speed, every $every: delays $delays, wanted $want"
     done
 done
 

@@ -34,7 +34,7 @@ wait_title '^Vorl - saved vorl-[0-9-]+\.png$'
 shot=$(newest png)
 [ "$title" = "Vorl - saved $shot" ] || fail "title \"$title\" for $shot"
 cmp -s "$run/$shot" "$run/expected.png" || fail "the screenshot is not the scene's picture"
-wait_title '^Vorl$'
+wait_title '^Vorl - Paused$'
 close_vorl
 cmp -s "$run/still.vorl" "$run/first.vorl" || fail "the undone stroke is still in the scene"
 

@@ -87,8 +87,8 @@ chooser=$(other_window 'Save the scene as' 200) || fail "no chooser on Ctrl+Shif
 cancel_chooser "$chooser" 'Save the scene as'
 # The note of the load may have run out while the chooser was open; no
 # other note came (a save would say so), and the close below saves to the
-# opened scene's file.
-wait_title '^Vorl( - loaded other\.vorl)?$'
+# opened scene's file. A scene at "Stop" says "Paused" once no note shows.
+wait_title '^Vorl( - (loaded other\.vorl|Paused))?$'
 close_vorl
 [ "$run/other.vorl" -nt "$run/still.vorl" ] || fail "closing did not save to the opened scene's file"
 echo "passed"

@@ -194,8 +194,8 @@ TEST_F(FieldGifTest, AWriteThatFailsIsReported)
     fclose(full);
 }
 
-// The speeds' delays in hundredths, rounded, never under 2 nor beyond what
-// the file holds.
+// A first picture's delay: its milliseconds in hundredths, rounded, never
+// under 2 nor beyond what the file holds.
 TEST(GifDelay, FollowsTheMillisecondsWithinTheFilesLimits)
 {
     const struct {
@@ -204,7 +204,52 @@ TEST(GifDelay, FollowsTheMillisecondsWithinTheFilesLimits)
     } cases[] = {{0, 2}, {17, 2}, {36, 4}, {50, 5}, {54, 5}, {55, 6}, {120, 12},
                  {655350, 65535}, {1LL << 40, 65535}};
     for (const auto &c : cases)
-        EXPECT_EQ(GifDelayOfMs(c.ms), c.cs) << c.ms << " ms";
+        EXPECT_EQ(GifDelayFollowing(c.ms, 0), c.cs) << c.ms << " ms";
+}
+
+// A recording's delays, read back from the file: their running total
+// stays within half a hundredth of the played time after every picture,
+// each delay one of the two hundredths around the pace (never drifting by
+// rounding each picture alone), at every pace the file can show.
+TEST_F(FieldGifTest, DelaysRunningTotalFollowsThePlayedTime)
+{
+    Picture p{std::vector<uint8_t>(FieldCells, 2), RandomColors(), 0};
+    const long long paces[] = {20, 33, 36, 50, 54, 55, 120, 1000};
+    for (long long ms : paces) {
+        SCOPED_TRACE(ms);
+        enum { Pictures = 40 };
+        FILE *out = fopen(name, "wb");
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(BeginFieldGif(out, 1));
+        for (int i = 0; i < Pictures; i++)
+            ASSERT_TRUE(AddFieldGifPictureForMs(p.cells.data(), p.colors.data(), ms));
+        ASSERT_TRUE(EndFieldGif());
+        fclose(out);
+        DecodedGif gif = DecodeGif(name, false);
+        ASSERT_EQ(gif.delays.size(), (size_t)Pictures);
+        long long totalCs = 0;
+        for (int i = 0; i < Pictures; i++) {
+            totalCs += gif.delays[i];
+            long long playedMs = (i + 1) * ms;
+            EXPECT_LE(std::llabs(totalCs * 10 - playedMs), 5) << "after picture " << i;
+            EXPECT_GE(gif.delays[i], ms / 10);
+            EXPECT_LE(gif.delays[i], (ms + 9) / 10);
+        }
+    }
+}
+
+// "Normal" alternates 4 and 3: 36 ms a frame is 3.6 hundredths on average.
+TEST_F(FieldGifTest, NormalPaceAlternatesFourAndThree)
+{
+    Picture p{std::vector<uint8_t>(FieldCells, 2), RandomColors(), 0};
+    FILE *out = fopen(name, "wb");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(BeginFieldGif(out, 1));
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(AddFieldGifPictureForMs(p.cells.data(), p.colors.data(), 36));
+    ASSERT_TRUE(EndFieldGif());
+    fclose(out);
+    EXPECT_EQ(DecodeGif(name, false).delays, (std::vector<int>{4, 3, 4, 3, 4}));
 }
 
 // What a picture asks for is kept when the file can show it, else the

@@ -54,7 +54,8 @@ bool Overlap(const DialogControlRecord &a, const DialogControlRecord &b)
 
 // What the player sees of the About box: every control inside the box and
 // none over another, every text whole on its one line, the program's
-// name and version, the icon, and an "OK" button to close it with.
+// name and version, where to turn with questions, the icon, and an "OK"
+// button to close it with.
 TEST(AboutDialog, ShowsEveryControlWholeAndApart)
 {
     const DialogTemplateRecord *dialog = FindDialogTemplate("DIALOG_1");
@@ -97,6 +98,9 @@ TEST(AboutDialog, ShowsEveryControlWholeAndApart)
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(icons, 1);
     EXPECT_NE(texts.find("Vorl version " PROGRAM_VERSION), std::string::npos) << texts;
+    // Questions are answered inside the program: by Help, on F1.
+    EXPECT_NE(texts.find("F1"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("README"), std::string::npos) << texts;
 }
 
 TEST(AboutDialog, UnknownNamesFindNothing)

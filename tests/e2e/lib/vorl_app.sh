@@ -34,7 +34,7 @@ fail() {
 . "$tests/e2e/lib/xvfb.sh"
 
 start_vorl() {
-    start_vorl_titled '^Vorl$' "$@"
+    start_vorl_titled '^Vorl( - Paused)?$' "$@"
 }
 
 # start_vorl for a window whose title matches $1 from the start (a replay
