@@ -10,7 +10,7 @@ import { VorlTabs } from './vorl_tabs.js';
 import { VorlKept } from './vorl_kept.js';
 import { VorlOpen } from './vorl_open.js';
 import { startField } from './vorl_field.js';
-import { startInput } from './vorl_input.js';
+import { startInput, onStroke } from './vorl_input.js';
 import { setDialogIcon } from './vorl_dialogs.js';
 import { startFiles } from './vorl_files.js';
 import { startStrip } from './vorl_strip.js';
@@ -64,9 +64,10 @@ page.start = (title, memory, iconPixels, iconSize, fs) => {
   startShare();
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')
-      VorlStore.saveLeaving();
+      VorlStore.saveWithCopy();
   });
-  window.addEventListener('pagehide', VorlStore.saveLeaving);
+  window.addEventListener('pagehide', VorlStore.saveWithCopy);
+  onStroke(VorlStore.saveWithCopy);
   document.getElementById('again-button').addEventListener('click', () => location.reload());
   // Offline after the first visit (not from a file: address, where there
   // is no worker).
