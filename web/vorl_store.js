@@ -11,6 +11,7 @@
 import { page as VorlPage } from './vorl_page.js';
 import { VorlTabs } from './vorl_tabs.js';
 import { VorlKept } from './vorl_kept.js';
+import { VorlShelf } from './vorl_shelf.js';
 
 export const VorlStore = (function () {
   // A save follows the first change by this much; changes that come
@@ -153,6 +154,7 @@ export const VorlStore = (function () {
     }
     const id = ++store.started, kept = VorlKept.unstored();
     store.lastStartAt = performance.now();
+    VorlShelf.stored(path);
     // No copy while a file kept aside is not yet stored: the next visit
     // would put the copy over the stored scene it was kept from.
     if (withCopy && !kept.length) {

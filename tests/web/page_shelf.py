@@ -1,0 +1,239 @@
+"""The shelf of scenes: a replay link opened on the page leaves its scene
+as a new scene, the current one, so that what is drawn after its end
+survives a reload in that scene while the player's own stays as it was;
+the "Scenes" panel lists both with names, dates and pictures, opens one
+(storing the current one first), renames, deletes (and brings back), and
+exports the whole shelf as one file that imports back byte for byte; a
+storage that refuses an import says so and keeps the shelf as it was; the
+panel is a dialog for the keyboard and screen readers, with 44 px
+controls.
+
+usage: /usr/bin/python3 page_shelf.py BUILD_WEB_FOLDER"""
+
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import check, choose_speed, draw_wall, main, visiting, wall_cells_missing  # noqa: E402
+from page_store import STORED_BYTES  # noqa: E402
+from page_share import PLAYING, share, close_box, stored_now  # noqa: E402
+
+OWN = "/vorl/Default.vorl"
+LINK_SCENE = "/vorl/replay-link.vorl"
+OWN_WALL = (300, 40, 150)
+LINK_WALL = (330, 60, 200)
+STATUS = "document.getElementById('status').textContent"
+# The panel's rows: file, name, whether current, whether it has a picture.
+ROWS = """Array.from(document.querySelectorAll('#scenes-list li')).map(li =>
+    [li.dataset.file, li.querySelector('.name') ? li.querySelector('.name').textContent : '',
+     li.classList.contains('current'), !!li.querySelector('img').getAttribute('src')])"""
+# Every stored file of the shelf, as {path: bytes}.
+STORED_SCENES = """new Promise(resolve => {
+    const open = indexedDB.open('/vorl');
+    open.onsuccess = () => {
+        const all = {}, cursor = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+            const c = cursor.result;
+            if (!c) { open.result.close(); return resolve(all); }
+            if (/\\.vorl$/.test(c.key) && c.value.contents)
+                all[c.key] = Array.from(new Uint8Array(c.value.contents));
+            c.continue();
+        };
+    };
+})"""
+
+
+def shows(visit, wall):
+    y, x0, x1 = wall
+    return not wall_cells_missing(visit, y, x0 + 1, x1 - 1)
+
+
+def reload(visit):
+    browser = visit.browser
+    browser.evaluate("VorlPage.paints = 0")
+    browser.call("Page.reload")
+    browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0 && !VorlPage.queue.length",
+                     what="the reloaded page")
+
+
+def open_panel(browser):
+    browser.evaluate("document.getElementById('scenes-button').click(); 1")
+    browser.wait_for("!!document.getElementById('scenes-list')", what="the Scenes panel")
+    return browser.evaluate(ROWS)
+
+
+def click(browser, name):
+    browser.evaluate("document.querySelector('#scenes-backdrop [data-name=\"%s\"]').click(); 1" % name)
+
+
+def row_of(rows, file):
+    found = [r for r in rows if r[0] == file]
+    check(found, "%s is not on the shelf: %s" % (file, rows))
+    return found[0]
+
+
+def link_leaves_its_scene(visit):
+    """The player's own scene, then a link opened, played to its end and
+    drawn on; a reload keeps each drawing in its own scene."""
+    browser = visit.browser
+    choose_speed(browser, 0)
+    draw_wall(visit, *OWN_WALL)
+    own = stored_now(browser, OWN)
+    link = share(browser)
+    close_box(browser)
+    browser.navigate(link)
+    browser.wait_for(PLAYING, what="the link to play")
+    browser.key("End", "End", 35)
+    browser.wait_for("!(%s)" % PLAYING, what="the replay to end")
+    draw_wall(visit, *LINK_WALL)
+    stored_now(browser, LINK_SCENE)
+    reload(visit)
+    check(shows(visit, LINK_WALL), "the drawing after the link's end is gone after a reload")
+    check(browser.evaluate("VorlShelf.current") == "replay-link.vorl", "the link's scene is not the current one")
+    check(browser.evaluate(STORED_BYTES % OWN, wait=True) == own, "the player's own stored scene changed")
+    rows = open_panel(browser)
+    check(len(rows) == 2, "the shelf holds %s" % rows)
+    check(row_of(rows, "Default.vorl")[1] == "My scene", "the player's own is called %r" % row_of(rows, "Default.vorl")[1])
+    link_row = row_of(rows, "replay-link.vorl")
+    check(link_row[1].startswith("Shared replay 2") and link_row[2] and link_row[3],
+          "the link's scene is listed as %s" % link_row)
+    return own
+
+
+def opens_stored_first(visit, own):
+    """Opening the player's own scene from the panel stores the link's
+    scene first, then shows the own one, current across a reload."""
+    browser = visit.browser
+    draw_wall(visit, 360, 40, 100)
+    browser.wait_for("!VorlPage.queue.length", what="the stroke to be taken")
+    open_panel(browser)
+    click(browser, "open:Default.vorl")
+    browser.wait_for("VorlShelf.current === 'Default.vorl' && !document.getElementById('scenes-list')",
+                     what="the own scene to open")
+    browser.wait_for("!VorlPage.queue.length")
+    time.sleep(0.5)
+    check(shows(visit, OWN_WALL) and not shows(visit, LINK_WALL), "the own scene is not shown")
+    reload(visit)
+    check(shows(visit, OWN_WALL) and not shows(visit, LINK_WALL), "the own scene is not current after a reload")
+    # The link's scene was stored with the stroke drawn just before leaving it.
+    check(browser.evaluate("VorlShelf.open('replay-link.vorl')"), "the link's scene does not open")
+    browser.wait_for("VorlShelf.current === 'replay-link.vorl'", what="the link's scene to open")
+    time.sleep(0.5)
+    check(shows(visit, (360, 40, 100)), "the stroke drawn before opening another scene was not stored")
+    browser.evaluate("VorlShelf.open('Default.vorl')")
+    browser.wait_for("VorlShelf.current === 'Default.vorl'", what="the own scene to open again")
+    check(browser.evaluate(STORED_BYTES % OWN, wait=True) == own, "opening scenes changed the own stored scene")
+
+
+def export_import(visit, downloads):
+    """Export, then import: every scene comes back byte for byte, as new
+    scenes beside the ones there."""
+    browser = visit.browser
+    before = browser.evaluate(STORED_SCENES, wait=True)
+    open_panel(browser)
+    browser.evaluate("document.getElementById('scenes-export').click(); 1")
+    exported = os.path.join(downloads, "vorl-scenes.vorlshelf")
+    deadline = time.time() + 10
+    while time.time() < deadline and not os.path.exists(exported):
+        time.sleep(0.1)
+    time.sleep(0.3)
+    check(os.path.exists(exported), "Export all downloads nothing")
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=root, selector="#scenes-import-input")["nodeId"]
+    browser.call("DOM.setFileInputFiles", files=[os.path.realpath(exported)], nodeId=node)
+    browser.wait_for("document.querySelectorAll('#scenes-list li').length === 4", what="the imported scenes")
+    after = browser.evaluate(STORED_SCENES, wait=True)
+    check(len(after) == 4, "the storage holds %s" % sorted(after))
+    for path, data in before.items():
+        stem = path[:-len(".vorl")]
+        check(after.get(stem + "-2.vorl") == data, "%s did not come back byte for byte" % path)
+        check(after.get(path) == data, "%s changed on import" % path)
+    names = sorted(r[1] for r in browser.evaluate(ROWS))
+    check(names[0::2] == names[1::2], "the imported names differ: %s" % names)
+    return exported
+
+
+def rename_delete_undo(visit):
+    browser = visit.browser
+    stored = browser.evaluate(STORED_SCENES, wait=True)
+    click(browser, "rename:replay-link-2.vorl")
+    browser.wait_for("document.activeElement && document.activeElement.classList.contains('rename')",
+                     what="the name field")
+    browser.evaluate("document.activeElement.value = ''; 1")
+    browser.call("Input.insertText", text="Castle")
+    browser.key("Enter", "Enter", 13, text="\r")
+    browser.wait_for("document.querySelector('[data-file=\"replay-link-2.vorl\"] .name').textContent === 'Castle'",
+                     what="the new name")
+    browser.key("Escape", "Escape", 27)
+    browser.wait_for("!document.getElementById('scenes-backdrop')", what="the panel to close")
+    reload(visit)
+    rows = open_panel(browser)
+    check(row_of(rows, "replay-link-2.vorl")[1] == "Castle", "the new name is lost on reload: %s" % rows)
+    # The current scene cannot be deleted; another can, and comes back.
+    check(browser.evaluate("document.querySelector('[data-name=\"delete:Default.vorl\"]').disabled"),
+          "the current scene can be deleted")
+    click(browser, "delete:replay-link-2.vorl")
+    browser.wait_for("!document.querySelector('[data-file=\"replay-link-2.vorl\"]')", what="the scene to go")
+    gone = browser.evaluate(STORED_SCENES, wait=True)
+    check("/vorl/replay-link-2.vorl" not in gone and len(gone) == len(stored) - 1, "the deleted scene is still stored")
+    click(browser, "undo")
+    browser.wait_for("!!document.querySelector('[data-file=\"replay-link-2.vorl\"]')", what="the scene to come back")
+    check(browser.evaluate(STORED_SCENES, wait=True) == stored, "the scene brought back is not the one deleted")
+    check(row_of(browser.evaluate(ROWS), "replay-link-2.vorl")[1] == "Castle", "the scene came back under another name")
+
+
+def refused_import(visit, exported):
+    """A storage that refuses the import: said, nothing imported."""
+    browser = visit.browser
+    stored = browser.evaluate(STORED_SCENES, wait=True)
+    rows = browser.evaluate(ROWS)
+    browser.evaluate("window.vorlTransaction = IDBDatabase.prototype.transaction;"
+                     "IDBDatabase.prototype.transaction = function () {"
+                     " throw new DOMException('full', 'QuotaExceededError'); }; 1")
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=root, selector="#scenes-import-input")["nodeId"]
+    browser.call("DOM.setFileInputFiles", files=[os.path.realpath(exported)], nodeId=node)
+    browser.wait_for("document.getElementById('scenes-said').textContent.indexOf('Nothing was imported') >= 0",
+                     what="the refused import to be said")
+    check("could not be stored" in browser.evaluate(STATUS), "the foot says: %r" % browser.evaluate(STATUS))
+    browser.evaluate("IDBDatabase.prototype.transaction = window.vorlTransaction; 1")
+    check(browser.evaluate(ROWS) == rows, "a refused import changed the shelf")
+    check(browser.evaluate(STORED_SCENES, wait=True) == stored, "a refused import changed the storage")
+
+
+def accessible(visit):
+    """A modal dialog, reached and left with the keyboard, 44 px controls."""
+    browser = visit.browser
+    dialog = browser.evaluate("(() => { const d = document.querySelector('#scenes-backdrop [role=dialog]');"
+                              " return d && [d.getAttribute('aria-modal'), d.getAttribute('aria-labelledby')]; })()")
+    check(dialog == ["true", "scenes-title"], "the panel is no modal dialog: %s" % dialog)
+    small = browser.evaluate("Array.from(document.querySelectorAll('#scenes-backdrop .scenes-body button'))"
+                             ".filter(b => !b.hidden).map(b => b.getBoundingClientRect())"
+                             ".filter(r => r.width < 44 || r.height < 44).length")
+    check(small == 0, "%d of the panel's buttons are under 44 px" % small)
+    for _ in range(3):
+        browser.key("Tab", "Tab", 9)
+    inside = browser.evaluate("!!document.activeElement.closest('#scenes-backdrop')")
+    check(inside, "Tab leaves the panel")
+    browser.key("Escape", "Escape", 27)
+    browser.wait_for("!document.getElementById('scenes-backdrop') && !VorlPage.dialogOpen", what="Escape to close")
+
+
+def run(build):
+    downloads = tempfile.mkdtemp(prefix="vorl-web-shelf-")
+    with visiting(build) as visit:
+        browser = visit.browser
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        own = link_leaves_its_scene(visit)
+        accessible(visit)
+        opens_stored_first(visit, own)
+        exported = export_import(visit, downloads)
+        rename_delete_undo(visit)
+        refused_import(visit, exported)
+    print("web page shelf: ok")
+
+
+if __name__ == "__main__":
+    main(run, __doc__, 1)
