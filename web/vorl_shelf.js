@@ -166,26 +166,18 @@ export const VorlShelf = (function () {
     return shelf.current === Own ? [] : [shelf.current];
   };
 
-  // The program runs: a current scene that did not load (the program then
-  // has no scene file) leaves the shelf at the player's own for the next
-  // visit; it stays on the shelf to download.
+  // The program runs: a current scene that did not load leaves the
+  // program without a scene file, so that nothing is saved over it (the
+  // program's box says so); the next visit starts from the player's own,
+  // and it stays on the shelf to download.
   shelf.start = function () {
-    if (shelf.current !== Own && !looksLikeScene(shelf.current)) {
+    if (shelf.current !== Own && !Module._WebSaveScene()) {
       VorlStore.tell('"' + (shelf.scenes[shelf.current] || {}).name + '" could not be opened: it stays on the ' +
         'shelf of scenes; your own scene is opened next time.');
       shelf.current = Own;
       write();
     }
   };
-
-  function looksLikeScene(file) {
-    try {
-      const head = page.fs.readFile(Folder + '/' + file).subarray(0, 5);
-      return String.fromCharCode.apply(null, head) === 'VORL3';
-    } catch (error) {
-      return false;
-    }
-  }
 
   shelf.bytes = function (file) {
     if (file === shelf.current)

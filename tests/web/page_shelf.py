@@ -4,6 +4,9 @@ survives a reload in that scene while the player's own stays as it was;
 the "Scenes" panel lists both with names, dates and pictures, opens one
 (storing the current one first), renames, deletes (and brings back), and
 exports the whole shelf as one file that imports back byte for byte; a
+new scene is one of its own; what an older page stored is on the shelf; a
+current scene that does not load is said and kept, and the next visit
+starts from the player's own; a
 storage that refuses an import says so and keeps the shelf as it was; the
 panel is a dialog for the keyboard and screen readers, with 44 px
 controls.
@@ -16,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, choose_speed, draw_wall, main, visiting, wall_cells_missing  # noqa: E402
+from cdp import check, choose_speed, draw_wall, main, press, visiting, wall_cells_missing  # noqa: E402
 from page_store import STORED_BYTES  # noqa: E402
 from page_share import PLAYING, share, close_box, stored_now  # noqa: E402
 
@@ -219,6 +222,78 @@ def accessible(visit):
     check(inside, "Tab leaves the panel")
     browser.key("Escape", "Escape", 27)
     browser.wait_for("!document.getElementById('scenes-backdrop') && !VorlPage.dialogOpen", what="Escape to close")
+    # The menu's last item opens it too, from the keyboard.
+    visit.open_menu()
+    press(browser, "Up")
+    check(visit.menu()[0][-1] == "> Scenes\u2026", "the menu ends with %r" % visit.menu()[0][-1])
+    press(browser, "Enter")
+    browser.wait_for("!!document.getElementById('scenes-list') && "
+                     "!!document.activeElement.closest('#scenes-backdrop')", what="the menu to open the panel")
+    browser.key("Escape", "Escape", 27)
+    browser.wait_for("!document.getElementById('scenes-backdrop')", what="Escape to close")
+
+
+# Puts bytes into the storage under a path, as an older page left them.
+STORE_FILE = """new Promise(resolve => {
+    const open = indexedDB.open('/vorl');
+    open.onsuccess = () => {
+        const t = open.result.transaction(['FILE_DATA'], 'readwrite');
+        t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100666,
+            contents: new Uint8Array(%s)}, %r);
+        t.oncomplete = () => { open.result.close(); resolve(true); };
+    };
+})"""
+
+
+def migrated_and_new(visit):
+    """What an older page stored (its scene, and a link's scene it listed
+    nowhere) is on the shelf at the first visit with one; "New scene" is
+    a fresh scene of its own, the player's own staying as it was."""
+    browser = visit.browser
+    choose_speed(browser, 0)
+    draw_wall(visit, *OWN_WALL)
+    own = stored_now(browser, OWN)
+    browser.evaluate(STORE_FILE % (own, LINK_SCENE), wait=True)
+    browser.evaluate("localStorage.removeItem('vorl-shelf'); 1")
+    reload(visit)
+    rows = open_panel(browser)
+    check(sorted(r[0] for r in rows) == ["Default.vorl", "replay-link.vorl"], "the older storage shows as %s" % rows)
+    check(row_of(rows, "Default.vorl")[2] and shows(visit, OWN_WALL), "the player's own scene is not the current one")
+    check(row_of(rows, "replay-link.vorl")[1].startswith("Shared replay"), "the link's scene is listed as %s" % rows)
+    # A loaded scene is not byte for byte the one saved before the reload:
+    # the player's own as it stands now, stored when the new scene opens.
+    own = browser.evaluate("VorlStore.saveNow(); Array.from(VorlPage.fs.readFile(%r))" % OWN)
+    browser.evaluate("document.getElementById('scenes-new').click(); 1")
+    browser.wait_for("VorlShelf.current === 'new-scene.vorl' && !VorlPage.queue.length", what="the new scene")
+    stored_now(browser, "/vorl/new-scene.vorl")
+    check(not shows(visit, OWN_WALL), "the new scene is not fresh")
+    check(browser.evaluate(STORED_BYTES % OWN, wait=True) == own, "a new scene changed the player's own")
+    reload(visit)
+    check(browser.evaluate("VorlShelf.current") == "new-scene.vorl" and not shows(visit, OWN_WALL),
+          "the new scene is not the current one after a reload")
+
+
+def damaged_current(visit):
+    """A current scene that does not load is said, stays on the shelf as
+    it was, and the next visit starts from the player's own."""
+    browser = visit.browser
+    own = browser.evaluate(STORED_BYTES % OWN, wait=True)
+    junk = list(b"VORL3 but damaged\n" * 7)
+    browser.evaluate(STORE_FILE % (junk, LINK_SCENE), wait=True)
+    browser.evaluate("VorlPage.closed = true; localStorage.removeItem('vorl-leaving-copy');"
+                     "localStorage.setItem('vorl-shelf', JSON.stringify({current: 'replay-link.vorl', scenes: {}})); 1")
+    browser.call("Page.reload")
+    box = browser.wait_event("Page.javascriptDialogOpening")
+    check("replay-link.vorl" in box.get("message", ""), "the box says: %r" % box.get("message"))
+    browser.call("Page.handleJavaScriptDialog", accept=True)
+    browser.wait_for("typeof VorlShelf !== 'undefined' && VorlPage.paints > 0 && VorlShelf.current === 'Default.vorl'",
+                     what="the shelf to fall back on the player's own scene")
+    check("could not be opened" in browser.evaluate(STATUS), "the foot says: %r" % browser.evaluate(STATUS))
+    check(browser.evaluate(STORED_BYTES % OWN, wait=True) == own, "the player's own scene changed")
+    reload(visit)
+    check(browser.evaluate("VorlShelf.current") == "Default.vorl", "the next visit does not start from the own scene")
+    check(browser.evaluate(STORED_BYTES % LINK_SCENE, wait=True) == junk, "the scene that did not load changed")
+    check(any(r[0] == "replay-link.vorl" for r in open_panel(browser)), "the scene that did not load left the shelf")
 
 
 def run(build):
@@ -232,6 +307,9 @@ def run(build):
         exported = export_import(visit, downloads)
         rename_delete_undo(visit)
         refused_import(visit, exported)
+    with visiting(build) as visit:
+        migrated_and_new(visit)
+        damaged_current(visit)
     print("web page shelf: ok")
 
 
