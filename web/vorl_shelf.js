@@ -14,8 +14,9 @@ import { VorlTabs } from './vorl_tabs.js';
 
 export const VorlShelf = (function () {
   const Folder = '/vorl', Own = 'Default.vorl', MetaKey = 'vorl-shelf';
-  // A scene file's name: in the stored folder itself, ending in .vorl.
-  const SceneName = /^[^\/\\\x00-\x1f]+\.vorl$/;
+  // A scene file's name: in the stored folder itself, ending in .vorl, and
+  // never read as an option when the program starts with it.
+  const SceneName = /^[^\/\\\x00-\x1f-][^\/\\\x00-\x1f]*\.vorl$/;
   // What a new scene is called, by the file the program keeps it in: a
   // link's kind, then anything else. A new kind of link is a line here.
   const Kinds = [
@@ -26,6 +27,8 @@ export const VorlShelf = (function () {
   // The small picture: a fifth of the field, each way.
   const PictureWidth = 67, PictureHeight = 80;
 
+  // Read from the local storage as the page starts, before the program;
+  // lives while the page is open (the deleted scenes too, and no longer).
   const shelf = {
     current: Own,
     scenes: {},    // file name -> { name, date (ms), picture (a data address) }
@@ -149,7 +152,7 @@ export const VorlShelf = (function () {
 
   // A file name no scene on the shelf has: name, name-2, ...
   shelf.freeName = function (name) {
-    const clean = String(name).replace(/[\/\\\x00-\x1f\x7f]/g, '_');
+    const clean = String(name).replace(/[\/\\\x00-\x1f\x7f]/g, '_').replace(/^-/, '_');
     const dot = clean.lastIndexOf('.');
     const stem = dot > 0 ? clean.slice(0, dot) : clean || 'scene', extension = dot > 0 ? clean.slice(dot) : '';
     for (let i = 1; ; i++) {

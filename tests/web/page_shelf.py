@@ -6,7 +6,7 @@ the "Scenes" panel lists both with names, dates and pictures, opens one
 exports the whole shelf as one file that imports back byte for byte; a
 new scene is one of its own; what an older page stored is on the shelf; a
 current scene that does not load is said and kept, and the next visit
-starts from the player's own; a
+starts from the player's own; an opened file is a scene of its own; a
 storage that refuses an import says so and keeps the shelf as it was; the
 panel is a dialog for the keyboard and screen readers, with 44 px
 controls.
@@ -21,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import check, choose_speed, draw_wall, main, press, visiting, wall_cells_missing  # noqa: E402
 from page_store import STORED_BYTES  # noqa: E402
+from page_open import open_files  # noqa: E402
 from page_share import PLAYING, share, close_box, stored_now  # noqa: E402
 
 OWN = "/vorl/Default.vorl"
@@ -296,6 +297,23 @@ def damaged_current(visit):
     check(any(r[0] == "replay-link.vorl" for r in open_panel(browser)), "the scene that did not load left the shelf")
 
 
+def opened_file(visit, work):
+    """An opened scene file is a scene of its own on the shelf, and the
+    next visit starts with it, whatever its name (here one the program
+    would read as an option)."""
+    browser = visit.browser
+    own = browser.evaluate("VorlStore.saveNow(); Array.from(VorlPage.fs.readFile(%r))" % OWN)
+    path = os.path.join(work, "-dash.vorl")
+    with open(path, "wb") as f:
+        f.write(bytes(own))
+    open_files(browser, [path])
+    browser.wait_for("VorlShelf.current === '_dash.vorl'", what="the opened file to be the current scene")
+    reload(visit)
+    check(browser.evaluate("VorlShelf.current") == "_dash.vorl" and shows(visit, OWN_WALL),
+          "the next visit does not start with the opened file: %s" % browser.evaluate("VorlShelf.current"))
+    check(row_of(open_panel(browser), "_dash.vorl")[1] == "_dash", "the opened file is listed as %s" % browser.evaluate(ROWS))
+
+
 def run(build):
     downloads = tempfile.mkdtemp(prefix="vorl-web-shelf-")
     with visiting(build) as visit:
@@ -310,6 +328,7 @@ def run(build):
     with visiting(build) as visit:
         migrated_and_new(visit)
         damaged_current(visit)
+        opened_file(visit, downloads)
     print("web page shelf: ok")
 
 
