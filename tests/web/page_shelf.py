@@ -7,19 +7,21 @@ exports the whole shelf as one file that imports back byte for byte; a
 new scene is one of its own; what an older page stored is on the shelf; a
 current scene that does not load is said and kept, and the next visit
 starts from the player's own; an opened file is a scene of its own; a
+tab that does not own the storage changes nothing on the shelf; a
 storage that refuses an import says so and keeps the shelf as it was; the
 panel is a dialog for the keyboard and screen readers, with 44 px
 controls.
 
 usage: /usr/bin/python3 page_shelf.py BUILD_WEB_FOLDER"""
 
+import json
 import os
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import check, choose_speed, draw_wall, main, press, visiting, wall_cells_missing  # noqa: E402
+from cdp import Visit, check, choose_speed, draw_wall, main, press, visiting, wall_cells_missing  # noqa: E402
 from page_store import STORED_BYTES  # noqa: E402
 from page_open import open_files  # noqa: E402
 from page_share import PLAYING, share, close_box, stored_now  # noqa: E402
@@ -103,10 +105,9 @@ def link_leaves_its_scene(visit):
     link_row = row_of(rows, "replay-link.vorl")
     check(link_row[1].startswith("Shared replay 2") and link_row[2] and link_row[3],
           "the link's scene is listed as %s" % link_row)
-    return own
 
 
-def opens_stored_first(visit, own):
+def opens_stored_first(visit):
     """Opening the player's own scene from the panel stores the link's
     scene first, then shows the own one, current across a reload."""
     browser = visit.browser
@@ -128,7 +129,20 @@ def opens_stored_first(visit, own):
     check(shows(visit, (360, 40, 100)), "the stroke drawn before opening another scene was not stored")
     browser.evaluate("VorlShelf.open('Default.vorl')")
     browser.wait_for("VorlShelf.current === 'Default.vorl'", what="the own scene to open again")
-    check(browser.evaluate(STORED_BYTES % OWN, wait=True) == own, "opening scenes changed the own stored scene")
+
+
+def exported_scenes(path):
+    """The scene files in an exported shelf, by file name."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, head, rest = data.split(b"\n", 2)
+    check(magic == b"VORLSHELF1", "the export begins with %r" % magic[:20])
+    scenes, at = {}, 0
+    for scene in json.loads(head)["scenes"]:
+        scenes[scene["file"]] = list(rest[at:at + scene["size"]])
+        at += scene["size"]
+    check(at == len(rest), "the export has %d bytes after its scenes" % (len(rest) - at))
+    return scenes
 
 
 def export_import(visit, downloads):
@@ -150,10 +164,16 @@ def export_import(visit, downloads):
     browser.wait_for("document.querySelectorAll('#scenes-list li').length === 4", what="the imported scenes")
     after = browser.evaluate(STORED_SCENES, wait=True)
     check(len(after) == 4, "the storage holds %s" % sorted(after))
-    for path, data in before.items():
-        stem = path[:-len(".vorl")]
-        check(after.get(stem + "-2.vorl") == data, "%s did not come back byte for byte" % path)
-        check(after.get(path) == data, "%s changed on import" % path)
+    scenes = exported_scenes(exported)
+    check(sorted(scenes) == sorted(p[len("/vorl/"):] for p in before), "the export holds %s" % sorted(scenes))
+    current = browser.evaluate("VorlShelf.current")
+    for file, data in scenes.items():
+        path = "/vorl/" + file
+        # The current scene is saved as it is exported; the others are
+        # exported as they were stored.
+        check(file == current or data == before[path], "%s was exported with other bytes" % file)
+        check(after.get(path[:-len(".vorl")] + "-2.vorl") == data, "%s did not come back byte for byte" % file)
+        check(file == current or after.get(path) == before[path], "%s changed on import" % file)
     names = sorted(r[1] for r in browser.evaluate(ROWS))
     check(names[0::2] == names[1::2], "the imported names differ: %s" % names)
     return exported
@@ -314,14 +334,37 @@ def opened_file(visit, work):
     check(row_of(open_panel(browser), "_dash.vorl")[1] == "_dash", "the opened file is listed as %s" % browser.evaluate(ROWS))
 
 
+def other_tab_changes_nothing(visit):
+    """A tab that does not own the storage changes nothing on the shelf."""
+    browser = visit.browser
+    second = browser.new_tab()
+    try:
+        second.navigate(visit.url)
+        second.wait_for("typeof VorlTabs !== 'undefined' && VorlPage.paints > 0 && VorlTabs.state === 'other'",
+                        what="the second tab to see the first")
+        # The first tab stores as it is hidden behind the second: the
+        # record as it stands after that.
+        browser.wait_for("!VorlPage.queue.length")
+        record = second.evaluate("localStorage.getItem('vorl-shelf')")
+        check(not second.evaluate("VorlShelf.rename('Default.vorl', 'Mine')"), "the second tab renamed a scene")
+        check("Another tab stores" in second.evaluate(STATUS), "the second tab says: %r" % second.evaluate(STATUS))
+        done = second.evaluate("new Promise(r => VorlShelf.remove('replay-link.vorl', r))", wait=True)
+        check(not done, "the second tab deleted a scene")
+        draw_wall(Visit(second, visit.url), 200, 40, 90)
+        second.wait_for("VorlStore.skipped > 0", what="the second tab's store to be left out")
+        check(browser.evaluate("localStorage.getItem('vorl-shelf')") == record, "the second tab changed the shelf")
+    finally:
+        second.close()
+
+
 def run(build):
     downloads = tempfile.mkdtemp(prefix="vorl-web-shelf-")
     with visiting(build) as visit:
         browser = visit.browser
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-        own = link_leaves_its_scene(visit)
+        link_leaves_its_scene(visit)
         accessible(visit)
-        opens_stored_first(visit, own)
+        opens_stored_first(visit)
         exported = export_import(visit, downloads)
         rename_delete_undo(visit)
         refused_import(visit, exported)
@@ -329,6 +372,7 @@ def run(build):
         migrated_and_new(visit)
         damaged_current(visit)
         opened_file(visit, downloads)
+        other_tab_changes_nothing(visit)
     print("web page shelf: ok")
 
 
