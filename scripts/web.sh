@@ -126,6 +126,8 @@ page_tests() {
     }
     start_test page_visit "$web" "$native" "$top/tests/fixtures/vorl_sim"
     start_test page_store "$web"
+    start_test page_close "$web"
+    start_test page_shelf "$web"
     start_test page_tabs "$web"
     start_test page_touch "$web"
     start_test page_strip "$web"

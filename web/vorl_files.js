@@ -5,11 +5,13 @@ import { page, Kind, post } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 import { VorlTabs } from './vorl_tabs.js';
 import { VorlOpen } from './vorl_open.js';
+import { VorlShelf } from './vorl_shelf.js';
 
 // Files a fresh scene reads: dropped, they are stored for "Clear".
 const SceneInputs = ['init.txt', 'bg.raw', 'bg.pal'];
 
-let dropCount = 0;
+// The copies of dropped files in the stored folder, not yet opened.
+const dropped = new Set();
 
 page.syncStorage = () => new Promise((resolve) => {
   if (!page.fs || !VorlTabs.owns())
@@ -28,11 +30,18 @@ function safeName(name) {
   return clean === '' || clean === '.' || clean === '..' ? 'dropped' : clean;
 }
 
-// Each drop gets a folder of its own, so that a file dropped twice never
-// lands on the one the program has just saved into.
+// A replay's scene is named after the replay file; any other file that
+// opens is a scene, on the shelf by its name ending in .vorl.
+function isReplay(bytes) {
+  const magic = 'VORLREPLAY';
+  return bytes.length >= magic.length && Array.from(magic).every((c, i) => bytes[i] === c.charCodeAt(0));
+}
+
+// A dropped file is copied into the stored folder under a name no scene
+// there has, so that a file dropped twice never lands on the one the
+// program has just saved into: a scene opened from it is a new scene on
+// the shelf, stored as the player plays it.
 function takeDroppedFiles(files) {
-  dropCount++;
-  const folder = '/dropped/' + dropCount;
   const reads = Array.from(files, (file) =>
     VorlOpen.read(file).then((bytes) => ({ name: safeName(file.name), bytes })));
   Promise.all(reads).then((read) => {
@@ -43,9 +52,11 @@ function takeDroppedFiles(files) {
         kept.push(file.name);
         return;
       }
-      page.fs.mkdirTree(folder);
-      page.fs.writeFile(folder + '/' + file.name, file.bytes);
-      list.push(folder + '/' + file.name);
+      const path = '/vorl/' + VorlShelf.freeName(isReplay(file.bytes) || /\.vorl$/.test(file.name) ?
+        file.name : file.name + '.vorl');
+      page.fs.writeFile(path, file.bytes);
+      dropped.add(path);
+      list.push(path);
     });
     if (kept.length) {
       page.syncStorage();
@@ -78,6 +89,11 @@ export function openFiles(files) {
 page.tellDrop = (path, loaded, reason) => {
   const name = path.slice(path.lastIndexOf('/') + 1);
   if (loaded > 0)
+    VorlShelf.opened(path);
+  else if (dropped.has(path))
+    page.fs.unlink(path);
+  dropped.delete(path);
+  if (loaded > 0)
     VorlStore.tell('');
   else if (loaded === 0)
     VorlStore.tell('"' + name + '" was not opened' + (reason ? ' (' + reason + ')' : '') +
@@ -86,16 +102,21 @@ page.tellDrop = (path, loaded, reason) => {
     VorlStore.tell('Files cannot be opened now: close the menu or the box first.');
 };
 
-page.offerDownload = (path, name) => {
-  const bytes = page.fs.readFile(path);
-  page.fs.unlink(path);
+// Hands bytes (or a Blob) to the browser as a download named name.
+export function download(bytes, name) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type: 'application/octet-stream' }));
   link.download = name;
   document.body.appendChild(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+page.offerDownload = (path, name) => {
+  const bytes = page.fs.readFile(path);
+  page.fs.unlink(path);
+  download(bytes, name);
 };
 
 function onDrop(event) {

@@ -5,6 +5,7 @@
 // replaced before they are kept. A line at the foot of the page offers each
 // for download, at every visit while it is kept.
 import { VorlStore } from './vorl_store.js';
+import { VorlShelf } from './vorl_shelf.js';
 
 export const VorlKept = (function () {
   const Folder = '/vorl', Kept = /\.damaged(-[0-9]+)?$/;
@@ -68,9 +69,11 @@ export const VorlKept = (function () {
     line.hidden = false;
   }
 
-  // The program runs: any file it has just kept aside is stored soon.
+  // The program runs: any file it has just kept aside is stored soon, and
+  // the shelf learns whether its current scene loaded.
   kept.start = function () {
     show();
+    VorlShelf.start();
     if (kept.unstored().length)
       VorlStore.changed();
   };

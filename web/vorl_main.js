@@ -1,7 +1,7 @@
 // The page's glue: makes the page record, the store, the tabs' storage
-// lock, the kept files, the file reader and the share box reachable by the
-// program (window.VorlPage, VorlStore, VorlTabs, VorlKept, VorlOpen,
-// VorlShare, Module), and starts
+// lock, the kept files, the file reader, the share box and the shelf of
+// scenes reachable by the program (window.VorlPage, VorlStore, VorlTabs,
+// VorlKept, VorlOpen, VorlShare, VorlShelf, VorlScenes, Module), and starts
 // the page's parts when the program makes its window. The program
 // (vorl.js) is a classic script that runs after this module.
 import { page, useCanvas } from './vorl_page.js';
@@ -10,16 +10,20 @@ import { VorlTabs } from './vorl_tabs.js';
 import { VorlKept } from './vorl_kept.js';
 import { VorlOpen } from './vorl_open.js';
 import { startField } from './vorl_field.js';
-import { startInput } from './vorl_input.js';
+import { startInput, onStroke } from './vorl_input.js';
 import { setDialogIcon } from './vorl_dialogs.js';
 import { startFiles } from './vorl_files.js';
 import { startStrip } from './vorl_strip.js';
 import { VorlShare, startShare } from './vorl_share.js';
+import { VorlShelf } from './vorl_shelf.js';
+import { VorlScenes } from './vorl_scenes.js';
 import './vorl_menu.js';
 
 window.Module = {
   print: (text) => console.log(text),
-  printErr: (text) => console.error(text)
+  printErr: (text) => console.error(text),
+  // The program starts with the shelf's current scene.
+  arguments: VorlShelf.startArguments()
 };
 window.VorlPage = page;
 window.VorlStore = VorlStore;
@@ -27,6 +31,8 @@ window.VorlTabs = VorlTabs;
 window.VorlKept = VorlKept;
 window.VorlOpen = VorlOpen;
 window.VorlShare = VorlShare;
+window.VorlShelf = VorlShelf;
+window.VorlScenes = VorlScenes;
 
 // The icon as a picture: for the tab and the About box.
 function makeIcon(memory, pixels, size) {
@@ -64,9 +70,10 @@ page.start = (title, memory, iconPixels, iconSize, fs) => {
   startShare();
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')
-      VorlStore.saveLeaving();
+      VorlStore.saveWithCopy();
   });
-  window.addEventListener('pagehide', VorlStore.saveLeaving);
+  window.addEventListener('pagehide', VorlStore.saveWithCopy);
+  onStroke(VorlStore.saveWithCopy);
   document.getElementById('again-button').addEventListener('click', () => location.reload());
   // Offline after the first visit (not from a file: address, where there
   // is no worker).

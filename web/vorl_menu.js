@@ -6,6 +6,7 @@
 import { page, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 import { withPageZoom, setZoom } from './vorl_field.js';
+import { openScenes } from './vorl_scenes.js';
 
 // The menu's "Drawing on" item, which is checked on and off.
 const DrawingOnId = 10;
@@ -115,6 +116,9 @@ page.trackMenu = (items) => {
       if (item.pageZoom !== undefined) {
         close(0);
         setZoom(item.pageZoom);
+      } else if (item.pageScenes) {
+        close(0);
+        openScenes();
       } else if (item.items)
         openSubmenu(depth, index, true);
       else
@@ -190,7 +194,10 @@ page.trackMenu = (items) => {
         return;
       }
     };
-    addLevel(withPageZoom(items), page.menuAnchor.x, page.menuAnchor.y, 'System menu');
+    // The page's own "Scenes…" after the program's items, which keep
+    // their order.
+    const all = withPageZoom(items).concat([{ separator: true }, { text: 'Scenes\u2026', pageScenes: true }]);
+    addLevel(all, page.menuAnchor.x, page.menuAnchor.y, 'System menu');
     document.addEventListener('pointerdown', outside, true);
   });
 };

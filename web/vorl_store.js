@@ -1,14 +1,17 @@
 // Keeping the player's scene in the browser's storage: after each stroke
 // or command, and when the page is hidden. A closed tab aborts whatever
 // storage work is still under way, so the page stores early, as soon as
-// the player has done something, rather than only on its way out. On the
-// way out it also leaves a copy in the local storage, which the browser
-// writes at once: the next visit takes it when the database's store did
-// not complete. Only the tab that owns the storage stores (vorl_tabs.js).
+// the player has done something, rather than only on its way out. At the
+// release of each stroke, and on the way out, it also leaves a copy in
+// the local storage, which the browser writes before the handler returns:
+// a tab closed a moment after a stroke may never run its way-out handlers,
+// nor complete the database's store, and the next visit then takes the
+// copy. Only the tab that owns the storage stores (vorl_tabs.js).
 // The page's program reaches it as window.VorlStore.
 import { page as VorlPage } from './vorl_page.js';
 import { VorlTabs } from './vorl_tabs.js';
 import { VorlKept } from './vorl_kept.js';
+import { VorlShelf } from './vorl_shelf.js';
 
 export const VorlStore = (function () {
   // A save follows the first change by this much; changes that come
@@ -28,7 +31,7 @@ export const VorlStore = (function () {
     lastStartAt: 0, // when the last store began and completed, ms after navigation
     lastCommitAt: 0
   };
-  let timer = null, leaving = false;
+  let timer = null, withCopy = false;
   let copyOf = 0;  // the store whose copy was left, when one was
 
   // A line at the foot of the page: a failure, or a note.
@@ -78,14 +81,19 @@ export const VorlStore = (function () {
     Module._WebSaveScene();
   };
 
-  // The page is being hidden or left: the input the program has not yet
-  // taken goes to it first, then the scene is saved now, with a copy.
-  store.saveLeaving = function () {
-    leaving = true;
+  // A stroke was released, or the page is being hidden or left: the
+  // input the program has not yet taken goes to it first, then the scene
+  // is saved now, with a copy.
+  store.saveWithCopy = function () {
+    withCopy = true;
     if (!VorlPage.closed && typeof Module !== 'undefined' && Module.calledRun && Module._WebTakeWaitingInput)
       Module._WebTakeWaitingInput();
     store.saveNow();
-    leaving = false;
+    withCopy = false;
+    // Input that must wait for the program's own turn (a key before the
+    // release) kept the rest in the queue: the usual store takes it.
+    if (VorlPage.queue.length && timer === null)
+      timer = setTimeout(due, CoalesceMs);
   };
 
   function leaveCopy(path, entry) {
@@ -146,9 +154,10 @@ export const VorlStore = (function () {
     }
     const id = ++store.started, kept = VorlKept.unstored();
     store.lastStartAt = performance.now();
+    VorlShelf.stored(path);
     // No copy while a file kept aside is not yet stored: the next visit
     // would put the copy over the stored scene it was kept from.
-    if (leaving && !kept.length) {
+    if (withCopy && !kept.length) {
       leaveCopy(path, entry);
       copyOf = id;
     }

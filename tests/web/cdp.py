@@ -447,7 +447,9 @@ def wall_cells_missing(visit, y, x0, x1):
     return visit.browser.evaluate(ROW_NOT_WALL % (y, x0, x1))
 
 
-def draw_wall(visit, y, x0, x1):
+def draw_wall(visit, y, x0, x1, release=True):
+    """Drags the left button along row y from x0 to x1, then out of the
+    field; without release, the button stays down there."""
     b = visit.browser
     px, py = visit.page_point(x0, y)
     b.mouse("mouseMoved", px, py)
@@ -459,7 +461,8 @@ def draw_wall(visit, y, x0, x1):
         b.mouse("mouseMoved", px, py, button="left", buttons=1)
     px, py = visit.page_point(x1, y)
     b.mouse("mouseMoved", px, -5, button="left", buttons=1)
-    b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
+    if release:
+        b.mouse("mouseReleased", px, -5, button="left", buttons=0, count=1)
 
 
 @contextlib.contextmanager

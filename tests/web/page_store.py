@@ -99,10 +99,12 @@ def stored_soon(browser, visit):
 
 
 def left_before_its_turn(browser, visit, url):
-    """The page is left with the stroke still in its queue."""
+    """The page is left with the stroke still in its queue. A release
+    hands the stroke to the program at once, so the stroke is left while
+    its button is still down."""
     browser.evaluate(HOLD_PROGRAM)
     browser.wait_for("window.vorlHeld > 0", what="the program to be held")
-    draw_wall(visit, 220, 60, 120)
+    draw_wall(visit, 220, 60, 120, release=False)
     check(browser.evaluate("VorlPage.queue.length") > 0, "the held program took the stroke")
     browser.call("Page.reload")
     browser.wait_for("typeof VorlPage !== 'undefined' && VorlPage.paints > 0 && !VorlPage.queue.length",
