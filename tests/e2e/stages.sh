@@ -238,4 +238,4 @@ if [ "$failures" != 0 ]; then
     echo "$failures failures"
     exit 1
 fi
-echo "stages: all passed"
+echo "passed"
