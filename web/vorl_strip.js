@@ -79,6 +79,16 @@ page.setReplayPlaying = (playing) => {
   $('replay-controls').hidden = !playing;
 };
 
+// Where the replay stands, as the title says it ("Vorl - replay 1:23 of
+// 4:56, 4x"), shown among the watching controls as "1:23 of 4:56 · 4x".
+// A title without it (a note for a moment) leaves the last one shown.
+const ReplayState = /replay (\d[\d:]*) of (\d[\d:]*), (.+)$/;
+page.showTitle = (title) => {
+  const state = ReplayState.exec(title);
+  if (state)
+    $('replay-position').textContent = state[1] + ' of ' + state[2] + ' \u00b7 ' + state[3];
+};
+
 // The pen's sizes are a group of radio buttons: the arrows choose the
 // next or the one before, and the keys stay with the group.
 function onPenKey(event) {

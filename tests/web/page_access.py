@@ -134,6 +134,12 @@ def run(build):
         time.sleep(0.2)
         taken = [e[1] for e in browser.evaluate("vorlTaken") if e[0] == 6]
         check(taken == [k for _, k in REPLAY_KEYS], "the watching controls posted keys %s" % taken)
+        # Where the replay stands shows among them, from the title; a
+        # note in the title for a moment leaves it.
+        browser.evaluate("VorlPage.showTitle('Vorl - replay 1:23 of 4:56, 4x')")
+        browser.evaluate("VorlPage.showTitle('Vorl - saved vorl-1.png')")
+        position = browser.evaluate("document.getElementById('replay-position').textContent")
+        check(position == "1:23 of 4:56 \u00b7 4x", "the replay's position: %r" % position)
         browser.evaluate("VorlPage.setReplayPlaying(0)")
         check(browser.evaluate("document.getElementById('replay-controls').hidden"), "replay controls stay")
     print("web page access: ok")
