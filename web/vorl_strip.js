@@ -11,8 +11,9 @@ import { share } from './vorl_share.js';
 const PauseId = 80, UndoId = 82, RedoId = 83, PenBaseId = 20, SpeedBaseId = 40;
 const SpeedNames = ['Stop', 'Slow', 'Normal', 'Fast', 'No wait'];
 // Keys a replay is watched with: Space pauses, Right and Left play
-// faster and slower, End runs to the end, Escape stops watching.
-const ReplayKeys = { pause: 0x20, faster: 0x27, slower: 0x25, end: 0x23, stop: 0x1B };
+// faster and slower, Home goes back to the start, End runs to the end,
+// Escape stops watching.
+const ReplayKeys = { pause: 0x20, faster: 0x27, slower: 0x25, start: 0x24, end: 0x23, stop: 0x1B };
 // Set by the first stroke; index.html reads it before the layout.
 const HintKey = 'vorl-hint-seen';
 

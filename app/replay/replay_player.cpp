@@ -280,8 +280,17 @@ static void ShowReplayTitle()
 
 static void StartWatching(const ReplayPlayerRecord &watching);
 
+// Home: the replay begins again from its start, at the pace it had.
+static void WatchFromStart()
+{
+    ReplayPlayerRecord watching = ReplayPlayer;
+    watching.toEnd = 0;
+    StartWatching(watching);
+}
+
 // The watching keys: Space pauses and resumes, Right and Left change the
-// pace, End runs to the end, Escape stops watching. True when the key is one of them (its work done).
+// pace, End runs to the end, Home goes back to the start, Escape stops
+// watching. True when the key is one of them (its work done).
 static bool WatchKey(uint32_t keyParam)
 {
     if ((keyParam & ~(uint32_t)KeyCodeMask) != 0)
@@ -301,6 +310,11 @@ static bool WatchKey(uint32_t keyParam)
     case VK_END:
         ReplayPlayer.toEnd = 1;
         ReplayPlayer.paused = 0;
+        break;
+    case VK_HOME:
+        // Opened and still checked, it starts at the start anyway.
+        if (ReplayPlayer.playing)
+            WatchFromStart();
         break;
     case VK_ESCAPE:
         EndReplayWith("replay stopped");

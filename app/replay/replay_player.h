@@ -82,7 +82,7 @@ void ReplayTurn();
 // Called by the dispatch observer before a message's handler while a
 // replay is opened or plays. The viewer's pointer moves and releases are
 // taken away (true), as are the watching keys after their work (Space,
-// Right, Left, End, Escape) and the commands that change nothing
+// Right, Left, Home, End, Escape) and the commands that change nothing
 // the replay plays with (a picture, a GIF, Help, About, the zoom, the
 // menu, "Save replay"); a press, any other key or command, or a drop ends
 // the playing and goes on to its handler (false).

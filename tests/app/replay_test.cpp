@@ -568,6 +568,7 @@ TEST_F(ReplayDeathTest, WatchingEndsAtTheScenePlayedWithoutAWindow)
         {"Space twice, then End", {{2, VK_SPACE}, {5, VK_SPACE}, {9, VK_END}}},
         {"faster and slower", {{1, VK_RIGHT}, {2, VK_RIGHT}, {3, VK_RIGHT}, {30, VK_LEFT}, {60, VK_RIGHT}}},
         {"fastest", {{1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}}},
+        {"Home twice, then End", {{1, VK_RIGHT}, {1, VK_RIGHT}, {20, VK_HOME}, {40, VK_HOME}, {60, VK_END}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -695,7 +696,8 @@ std::vector<std::string> FilesEnding(const std::string &ending)
 
 // Keys and commands that change nothing the replay plays with leave it
 // playing: a picture, a GIF of what plays, Help, About, the zoom, the
-// menu; F9 keeps the replay watched as it is. It still ends at the scene played without a window.
+// menu; F9 keeps the replay watched as it is. Home goes back to its
+// start. It still ends at the scene played without a window.
 TEST_F(ReplayTest, KeysThatChangeNothingLeaveTheReplayPlaying)
 {
     ResetUndoHistory();
@@ -740,6 +742,21 @@ TEST_F(ReplayTest, KeysThatChangeNothingLeaveTheReplayPlaying)
     EXPECT_EQ(Headless.dialogCount, 2) << "About, twice";
     EXPECT_EQ(Headless.popupCount, 1);
     EXPECT_EQ(GifRecording.active, 1) << "the GIF records what plays";
+
+    // Home goes back to the start, paused as it was; End then still ends
+    // at the scene played without a window.
+    PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    for (int turn = 0; turn < 20; turn++)
+        ReplayTurn();
+    PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    ReplayTurn();
+    ASSERT_GT(ReplayPlayer.frame, ReplayFile.startFrame + 5);
+    PostWindowMessage(WM_KEYDOWN, VK_HOME, 1);
+    ReplayTurn();
+    EXPECT_EQ(ReplayPlayer.playing, 1);
+    EXPECT_EQ(ReplayPlayer.paused, 1);
+    EXPECT_EQ(ReplayPlayer.frame, ReplayFile.startFrame);
+    EXPECT_EQ(ReplayPlayer.playedMs, 0u);
     WatchInWindow({{0, VK_END}});
     EXPECT_STREQ(Headless.title, "Vorl - replay ended");
     EXPECT_TRUE(Scene() == played);

@@ -27,8 +27,8 @@ ROWS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
 ACTIVE = "document.activeElement && document.activeElement.id"
 
 # Key codes the watching controls post: Left, Space, Right, End, Escape.
-REPLAY_KEYS = [("replay-slower", 0x25), ("replay-pause", 0x20), ("replay-faster", 0x27), ("replay-end", 0x23),
-               ("replay-stop", 0x1B)]
+REPLAY_KEYS = [("replay-start", 0x24), ("replay-slower", 0x25), ("replay-pause", 0x20), ("replay-faster", 0x27),
+               ("replay-end", 0x23), ("replay-stop", 0x1B)]
 
 
 def open_menu_from_button(browser):
