@@ -790,12 +790,16 @@ TEST_F(ReplayTest, OneUndoTakesTheReplayBack)
         ResetReplayPlayer();
         WriteThreeStrokeReplay("three.vorlreplay");
 
-        // The player's own scene and history: a stroke over a fresh scene.
+        // The player's own scene and history: a stroke over a fresh scene,
+        // and a second one taken back, which could be redone.
         ResetUndoHistory();
         BuildNewScene();
         const std::vector<uint8_t> fresh = Scene();
         Stroke(WM_LBUTTONDOWN, 100, 200, 300);
         const std::vector<uint8_t> mine = Scene();
+        Stroke(WM_LBUTTONDOWN, 100, 200, 320);
+        Command(CmdUndo);
+        ASSERT_EQ(UndoStepCount(true), 1);
         SetSceneFileName("mine.vorl");
         StartReplayJournal(0);
 
@@ -804,7 +808,7 @@ TEST_F(ReplayTest, OneUndoTakesTheReplayBack)
         ASSERT_EQ(ReplayPlayer.playing, 0);
         if (!c.undone) {
             EXPECT_FALSE(Scene() == mine);
-            EXPECT_EQ(UndoStepCount(true), 0) << "no redo step is left from either history";
+            EXPECT_EQ(UndoStepCount(true), 0) << "a redo step is left from either history";
             Command(CmdUndo);
         }
         EXPECT_TRUE(Scene() == mine);
