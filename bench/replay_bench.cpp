@@ -206,7 +206,7 @@ std::vector<uint8_t> WorstReplay()
     clear.imageLength = imageLength;
     static uint8_t one[ReplayInputLargest];
     ByteSink oneSink = {one, sizeof one, 0, false};
-    ReplayCursor cursor = {0, 0, 0};
+    ReplayCursor cursor = {0, 0, 0, 0, false};
     PutReplayInput(oneSink, cursor, clear);
     size_t used = 0;
     for (int i = 0; i < ReplaySceneInputsMax && used + 2 * oneSink.used < ReplayInputMaxBytes; i++)

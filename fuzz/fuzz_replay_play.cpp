@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Bytes in = {data, size, 0};
     ByteSink inputs = {Inputs, sizeof Inputs, 0, false};
-    ReplayCursor cursor = {0, 0, 0};
+    ReplayCursor cursor = {0, 0, 0, 0, false};
     ReplayInput input = ReplayInput();
     uint32_t frame = 0;
     int scenes = 0;

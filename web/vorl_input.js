@@ -5,7 +5,7 @@
 import { page, Kind, post, busy, HeldShift, HeldControl, KeyShift, KeyControl, marked } from './vorl_page.js';
 import { cellAt, canvasCorner, fieldCanvas } from './vorl_field.js';
 
-const VirtualKeys = { Escape: 0x1B, ' ': 0x20, End: 0x23, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
+const VirtualKeys = { Escape: 0x1B, ' ': 0x20, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
   ArrowDown: 0x28, Delete: 0x2E, '.': 0xBE, '+': 0xBB, '=': 0xBB, '-': 0xBD, F9: 0x78, F12: 0x7B };
 // Ctrl keys the program takes from the browser: undo, redo, save now.
 const ControlKeys = { z: 0x5A, y: 0x59, s: 0x53 };

@@ -13,8 +13,9 @@ import { openScenes } from './vorl_scenes.js';
 const PauseId = 80, UndoId = 82, RedoId = 83, PenBaseId = 20, SpeedBaseId = 40;
 const SpeedNames = ['Stop', 'Slow', 'Normal', 'Fast', 'No wait'];
 // Keys a replay is watched with: Space pauses, Right and Left play
-// faster and slower, End runs to the end, Escape stops watching.
-const ReplayKeys = { pause: 0x20, faster: 0x27, slower: 0x25, end: 0x23, stop: 0x1B };
+// faster and slower, Home goes back to the start, End runs to the end,
+// Escape stops watching.
+const ReplayKeys = { pause: 0x20, faster: 0x27, slower: 0x25, start: 0x24, end: 0x23, stop: 0x1B };
 // Set by the first stroke; index.html reads it before the layout.
 const HintKey = 'vorl-hint-seen';
 
@@ -79,6 +80,16 @@ function hideHint() {
 // (0) playing: the watching controls show while it plays.
 page.setReplayPlaying = (playing) => {
   $('replay-controls').hidden = !playing;
+};
+
+// Where the replay stands, as the title says it ("Vorl - replay 1:23 of
+// 4:56, 4x"), shown among the watching controls as "1:23 of 4:56 · 4x".
+// A title without it (a note for a moment) leaves the last one shown.
+const ReplayState = /replay (\d[\d:]*) of (\d[\d:]*), (.+)$/;
+page.showTitle = (title) => {
+  const state = ReplayState.exec(title);
+  if (state)
+    $('replay-position').textContent = state[1] + ' of ' + state[2] + ' \u00b7 ' + state[3];
 };
 
 // The pen's sizes are a group of radio buttons: the arrows choose the

@@ -6,13 +6,24 @@
 
 UndoHistoryRecord UndoHistory = {{}, 0, 0, {}, 0, -1, 0};
 
-// The kept scenes. Untouched pages cost no memory, so a short history
-// costs little. Lives to exit; a slot is free while its length is 0.
-static UndoSlotRecord UndoSlots[UndoSlotCount];
+// The kept scenes: room for the history and for one set aside while a
+// replay plays. Untouched pages cost no memory, so a short history costs
+// little. Lives to exit; a slot is free while its length is 0.
+static UndoSlotRecord UndoSlots[UndoPoolSlots];
+
+// The player's own history while a replay plays with its own: its slots
+// stay taken. Set by SetUndoHistoryAside, let go by TakeBackUndoHistory;
+// wiped by ResetUndoHistory (tests). Lives to exit.
+static struct {
+    int held;
+    UndoHistoryRecord history;
+} AsideHistory;
 
 // A step a replay's start counts without its scene: one its inputs never
 // reach, kept so that the history fills and lets go as it did.
 enum { FillerSlot = -2 };
+
+static int KeepImage(const uint8_t *image, size_t length, const char *name);
 
 static void FreeSlot(int slot)
 {
@@ -24,7 +35,7 @@ static void FreeSlot(int slot)
 // With at most UndoSteps slots in the stacks one is always free.
 static int StoreScene()
 {
-    for (int slot = 0; slot < UndoSlotCount; slot++) {
+    for (int slot = 0; slot < UndoPoolSlots; slot++) {
         UndoSlotRecord &s = UndoSlots[slot];
         if (s.length != 0)
             continue;
@@ -204,9 +215,52 @@ bool RedoStep()
 
 void ResetUndoHistory()
 {
-    for (int slot = 0; slot < UndoSlotCount; slot++)
+    for (int slot = 0; slot < UndoPoolSlots; slot++)
         FreeSlot(slot);
     UndoHistory = UndoHistoryRecord{{}, 0, 0, {}, 0, -1, 0};
+    AsideHistory.held = 0;
+}
+
+void ForgetUndoHistory()
+{
+    FinishUndoStep(false);
+    for (int i = 0; i < UndoHistory.undoCount; i++)
+        FreeSlot(UndoHistory.undoSlots[(UndoHistory.undoFirst + i) % UndoSteps]);
+    ForgetRedo();
+    UndoHistory = UndoHistoryRecord{{}, 0, 0, {}, 0, -1, 0};
+}
+
+void SetUndoHistoryAside()
+{
+    if (AsideHistory.held)
+        ForgetUndoHistory();
+    else
+        FinishUndoStep(false);
+    AsideHistory.held = 1;
+    AsideHistory.history = UndoHistory;
+    UndoHistory = UndoHistoryRecord{{}, 0, 0, {}, 0, -1, 0};
+}
+
+bool TakeBackUndoHistory(const uint8_t *image, size_t length, const char *sceneName)
+{
+    if (!AsideHistory.held)
+        return false;
+    // A drag of the replay still held goes on over the scene it left.
+    int strokeOpen = UndoHistory.strokeOpen;
+    ForgetUndoHistory();
+    UndoHistory = AsideHistory.history;
+    UndoHistory.strokeOpen = strokeOpen;
+    AsideHistory.held = 0;
+    // The replay stands for one action: as a dropped scene, it forgets
+    // what could be redone.
+    ForgetRedo();
+    if (length == 0 || length > SceneImageMaxSize || strlen(sceneName) >= SceneNameSize)
+        return false;
+    int slot = KeepImage(image, length, sceneName);
+    if (slot < 0)
+        return false;
+    PushUndo(slot);
+    return true;
 }
 
 static int UndoStepSlot(bool redo, int index);
@@ -215,7 +269,7 @@ static int UndoStepSlot(bool redo, int index);
 // every slot is taken.
 static int KeepImage(const uint8_t *image, size_t length, const char *name)
 {
-    for (int slot = 0; slot < UndoSlotCount; slot++) {
+    for (int slot = 0; slot < UndoPoolSlots; slot++) {
         UndoSlotRecord &s = UndoSlots[slot];
         if (s.length != 0)
             continue;
@@ -243,31 +297,6 @@ void PutBackUndoFillers(bool redo, int count)
         else
             PushUndo(FillerSlot);
     }
-}
-
-bool PutUnderUndoSteps(const uint8_t *image, size_t length, const char *sceneName)
-{
-    int undoFillers = UndoFillerCount(false);
-    UndoHistory.undoFirst = (UndoHistory.undoFirst + undoFillers) % UndoSteps;
-    UndoHistory.undoCount -= undoFillers;
-    int redoFillers = UndoFillerCount(true);
-    UndoHistory.redoCount -= redoFillers;
-    memmove(UndoHistory.redoSlots, UndoHistory.redoSlots + redoFillers,
-            sizeof UndoHistory.redoSlots[0] * (size_t)UndoHistory.redoCount);
-    if (length == 0 || length > SceneImageMaxSize || strlen(sceneName) >= SceneNameSize)
-        return false;
-    if (UndoHistory.undoCount + UndoHistory.redoCount >= UndoSteps) {
-        if (UndoHistory.undoCount == 0)
-            return false;
-        DropOldestUndo();
-    }
-    int slot = KeepImage(image, length, sceneName);
-    if (slot < 0)
-        return false;
-    UndoHistory.undoFirst = (UndoHistory.undoFirst + UndoSteps - 1) % UndoSteps;
-    UndoHistory.undoSlots[UndoHistory.undoFirst] = slot;
-    UndoHistory.undoCount++;
-    return true;
 }
 
 int UndoStepCount(bool redo)

@@ -10,7 +10,10 @@
 
 enum {
     UndoSteps = 50,              // undo and redo steps kept, together
-    UndoSlotCount = UndoSteps + 1  // one more for the scene being replaced
+    UndoSlotCount = UndoSteps + 1,  // one more for the scene being replaced
+    // As many again for the player's history set aside while a replay
+    // plays with its own.
+    UndoPoolSlots = 2 * UndoSlotCount
 };
 
 // One kept scene: the bytes of its scene file and its file name.
@@ -23,7 +26,8 @@ struct UndoSlotRecord {
 // The two stacks as slot numbers. Empty at start; wiped only by
 // ResetUndoHistory (tests); survives "Clear", loaded scenes and its own
 // restores, and lives to exit. At most UndoSteps scenes are kept in all,
-// about 10 MB; the oldest undo step goes first.
+// about 10 MB (twice that while a replay plays, the player's history set
+// aside); the oldest undo step goes first.
 struct UndoHistoryRecord {
     int undoSlots[UndoSteps];  // a ring: undoFirst is the oldest
     int undoFirst;
@@ -53,8 +57,12 @@ void RecordStrokeUndo();
 bool UndoStep();
 bool RedoStep();
 
-// Forgets every step (tests).
+// Forgets every step, and the history set aside (tests).
 void ResetUndoHistory();
+
+// Forgets the steps of the history in use (a replay's start puts its own
+// in place); a history set aside stays.
+void ForgetUndoHistory();
 
 // The kept steps, for a replay's start: the undo steps oldest first, the
 // redo steps from the last to be redone to the next. The first
@@ -85,11 +93,16 @@ void MarkUndoReach(int mark);
 // does nothing but use it up; the replay that puts them there never does.
 void PutBackUndoFillers(bool redo, int count);
 
-// Drops every filler, then puts image under the oldest undo step, with
-// its file name, letting the oldest step go when the history is full.
-// False when it cannot be kept (a history full of redo steps). Called
-// when a replay stops playing: the player's own scene from before it.
-bool PutUnderUndoSteps(const uint8_t *image, size_t length, const char *sceneName);
+// A replay in the window plays with its own history: the player's is set
+// aside (a second call forgets the history in use, keeping the first one
+// set aside), and when the replay stops it comes back with image, the
+// player's scene from before the replay, under sceneName as its newest
+// undo step; the replay's steps and the redo steps are forgotten, so one
+// undo takes the replay back. False, and nothing to take back, when
+// nothing was set aside; false with the history back without the new step
+// when the image or name cannot be kept.
+void SetUndoHistoryAside();
+bool TakeBackUndoHistory(const uint8_t *image, size_t length, const char *sceneName);
 
 // Adds image (checked by the caller) as the newest undo step, or as the
 // next redo step, under the current scene file's name. False when every

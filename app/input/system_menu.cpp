@@ -74,8 +74,15 @@ int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int
     uint32_t systemCommand = wParam & SystemCommandMask;
     if (systemCommand == SC_KEYMENU || systemCommand == SC_MOUSEMENU)
         EndAnyDrag();
+    if (RunCommand(command))
+        return 0;
+    return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+bool RunCommand(int32_t command)
+{
     for (auto run : CommandRunners)
         if (run(command))
-            return 0;
-    return DefaultWindowProc(window, message, wParam, lParam);
+            return true;
+    return false;
 }

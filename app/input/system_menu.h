@@ -12,3 +12,7 @@ void BuildSystemMenu();
 // the command to its own file, and what none of them takes to the
 // default window procedure.
 int32_t OnSysCommand(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
+
+// Carries out one of the program's commands (true), nothing else: no
+// speed noted, no drag ended. False when no file takes it.
+bool RunCommand(int32_t command);

@@ -146,7 +146,7 @@ static void CheckPiece()
             return;
         }
         c.inputs = ByteSource{c.bytes + c.info.inputAt, c.info.inputLength, 0, false};
-        c.cursor = ReplayCursor{c.info.startFrame, 0, 0};
+        c.cursor = ReplayCursor{c.info.startFrame, 0, 0, 0, (c.info.flags & ReplayFlagTimed) != 0};
         c.stage = ReplayCheckInputs;
         return;
     case ReplayCheckInputs:

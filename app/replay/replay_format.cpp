@@ -8,6 +8,11 @@
 
 enum { SteppedFrameMs = 36, NoWaitFrameMs = 10 };
 
+bool IsNoWaitSpeed(int speed)
+{
+    return speed != 0 && FrameDelay(speed) <= 0;
+}
+
 uint32_t ReplayFrameMs(int speed)
 {
     int delay = FrameDelay(speed);
@@ -74,8 +79,12 @@ void PutReplayInput(ByteSink &sink, ReplayCursor &cursor, const ReplayInput &inp
         PutSceneRecipe(sink, input.image, input.imageLength, recipe);
     else if (input.kind == InputClear || input.kind == InputSceneOpened)
         PutPackedImage(sink, input.image, input.imageLength);
-    if (input.kind == InputEnd)
+    if (input.kind == InputEnd) {
         PutNumber(sink, input.ms);
+    } else if (cursor.timed) {
+        PutNumber(sink, input.ms - cursor.ms);
+        cursor.ms = input.ms;
+    }
     if (input.kind == InputMark)
         cursor.x = cursor.y = 0;
 }
@@ -124,11 +133,22 @@ bool GetReplayInput(ByteSource &source, ReplayCursor &cursor, ReplayInput &input
         input.imageLength = fromRecipe ? GetSceneRecipe(source, image) : GetPackedImage(source, image);
         input.image = image;
     }
-    if (input.kind == InputEnd)
+    if (input.kind == InputEnd) {
         input.ms = GetNumber(source);
+        // No time before the end runs past it.
+        if (cursor.timed && input.ms < cursor.ms)
+            source.bad = true;
+    } else if (cursor.timed) {
+        uint32_t since = GetNumber(source);
+        if (since > UINT32_MAX - cursor.ms)
+            source.bad = true;
+        input.ms = cursor.ms + since;
+    }
     if (source.bad)
         return false;
     cursor.frame = input.frame;
+    if (cursor.timed && input.kind != InputEnd)
+        cursor.ms = input.ms;
     if (HasPoint(input.kind)) {
         cursor.x = input.x;
         cursor.y = input.y;

@@ -18,9 +18,12 @@ enum {
     ReplayHeaderSize = ReplayMagicSize + 2 + 2 + 4 + 4,  // magic, version, flags, two lengths
     ReplayChecksumSize = 4,
     // The header's flags. Recipe: the start's scene is the recipe of a
-    // fresh scene, not its image.
+    // fresh scene, not its image. Timed: every input carries the replay's
+    // time since the input before, so that watching keeps the session's
+    // own pace where frames ran as fast as they could.
     ReplayFlagRecipe = 1,
-    ReplayFlagsKnown = ReplayFlagRecipe,
+    ReplayFlagTimed = 2,
+    ReplayFlagsKnown = ReplayFlagRecipe | ReplayFlagTimed,
     // The start: the scene and up to UndoSteps kept scenes, packed.
     ReplayStartMaxBytes = 4 << 20,
     // The inputs after it.
@@ -70,23 +73,28 @@ struct ReplayInput {
     uint32_t buttons;     // InputMove: MK_LBUTTON | MK_RBUTTON held
     int32_t x, y;         // InputLeftDown, InputRightDown, InputMove
     uint32_t command;     // InputCommand
-    uint32_t ms;          // InputEnd: the replay's time at the recorded speeds
+    uint32_t ms;          // InputEnd: the replay's time; in a timed replay, every input's time
     const uint8_t *image;
     size_t imageLength;
     bool asRecipe;        // InputClear: written as its scene's recipe when it is one
 };
 
 // What the coding of the next input counts from: each frame and point is
-// written as the difference to the last one.
+// written as the difference to the last one, and in a timed replay the
+// time too.
 struct ReplayCursor {
     uint32_t frame;
     int32_t x, y;
+    uint32_t ms;
+    bool timed;  // the header's ReplayFlagTimed
 };
 
 // How long a frame counts in a replay's time at speed: its pace, a
 // frame run by a step as long as one at "Normal", and one at "No wait" as
-// long as one at the fastest pace a file may set.
+// long as one at the fastest pace a file may set (a timed replay keeps
+// the time "No wait" frames took instead).
 uint32_t ReplayFrameMs(int speed);
+bool IsNoWaitSpeed(int speed);
 
 // Whether a command is one a replay carries out again ("Clear" is an
 // input of its own).

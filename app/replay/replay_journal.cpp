@@ -48,7 +48,8 @@ void StartReplayJournal(uint32_t frame)
     ReplayJournal.startTick = Pump.pumpTick;
     ReplayJournal.startLength = StoreStart(0);
     ReplayJournal.active = ReplayJournal.startLength != 0;
-    InputCursor = ReplayCursor{frame, 0, 0};
+    ReplayJournal.frameTick = TicksNow();
+    InputCursor = ReplayCursor{frame, 0, 0, 0, true};
 }
 
 static void Record(const ReplayInput &input)
@@ -58,6 +59,7 @@ static void Record(const ReplayInput &input)
     ByteSink sink = {InputBuffer, sizeof InputBuffer, ReplayJournal.inputUsed, false};
     ReplayInput stamped = input;
     stamped.frame = ReplayJournal.frame;
+    stamped.ms = ReplayJournal.ms;
     PutReplayInput(sink, InputCursor, stamped);
     if (input.kind == InputClear || input.kind == InputSceneOpened)
         ReplayJournal.sceneInputs++;
@@ -106,7 +108,16 @@ void CountJournalFrame()
     if (!ReplayJournal.started)
         return;
     ReplayJournal.frame++;
-    ReplayJournal.ms += ReplayFrameMs(Settings.speed);
+    // A frame at "No wait" counts the time it took, so that watching at
+    // 1x takes as long as the session did; a stall (a box open, a busy
+    // machine) counts no more than a frame at the slowest pace.
+    uint32_t now = TicksNow();
+    uint32_t took = now - ReplayJournal.frameTick;
+    ReplayJournal.frameTick = now;
+    if (IsNoWaitSpeed(Settings.speed))
+        ReplayJournal.ms += took < (uint32_t)ReplayFrameMsMax ? took : (uint32_t)ReplayFrameMsMax;
+    else
+        ReplayJournal.ms += ReplayFrameMs(Settings.speed);
     // A turn every 10 minutes, or every half of the frames a replay may
     // hold: a replay then never holds more.
     if (Pump.pumpTick - ReplayJournal.startTick < JournalTiming.startEveryMs
@@ -289,7 +300,7 @@ static bool EmitReplay(ReplayPut put, void *to)
     ByteSink headerSink = {header, sizeof header, 0, false};
     PutBytes(headerSink, (const uint8_t *)REPLAY_MAGIC, ReplayMagicSize);
     PutU16(headerSink, ReplayVersion);
-    PutU16(headerSink, StartFlags[ReplayJournal.start]);
+    PutU16(headerSink, StartFlags[ReplayJournal.start] | ReplayFlagTimed);
     PutU32(headerSink, (uint32_t)startLength);
     PutU32(headerSink, (uint32_t)(ReplayJournal.inputUsed + endSink.used));
     const StartPiece parts[] = {

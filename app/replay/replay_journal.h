@@ -1,6 +1,7 @@
 // The replay journal: the window (and the page) always keeps the replay of
 // the session so far, a start and every input since, stamped with the
-// frames run before it was handled. Frames are counted, never timed.
+// frames run before it was handled. Frames decide the scene; the time
+// kept beside them only paces watching.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,8 @@ struct ReplayJournalRecord {
     size_t inputUsed;
     uint32_t startTick;    // pump tick of the newest start
     int wasDragging;       // a drag ran when the message came
-    uint32_t ms;           // the frames' time at their speeds (ReplayFrameMs)
+    uint32_t ms;           // the frames' time: their pace, or at "No wait" what they took
+    uint32_t frameTick;    // the clock when the last frame was counted
     uint32_t startFrame, startMs;  // where the replay's start stands
     uint32_t nextFrame, nextMs;    // where the later start stands
     uint32_t newestFrame;  // the frame of the newest start taken or tried

@@ -19,7 +19,12 @@
 #include "display/platform.h"
 #include "display/title_note.h"
 #include "app/commands/undo.h"
+#include "app/commands/menu_ids.h"
+#include "app/input/shortcuts.h"
+#include "app/input/system_menu.h"
 #include "display/end_request.h"
+#include "display/menu.h"
+#include "display/zoom.h"
 #include "display/messages.h"
 #include "display/window.h"
 #include "scene/settings.h"
@@ -72,7 +77,8 @@ void BeginReplay()
     ReplayPlayer.endFrame = ReplayFile.endFrame;
     ReplayPlayer.totalMs = ReplayFile.endMs;
     ReplayPlayer.inputs = ByteSource{ReplayBytes + ReplayFile.inputAt, ReplayFile.inputLength, 0, false};
-    ReplayPlayer.cursor = ReplayCursor{frame, 0, 0};
+    ReplayPlayer.cursor = ReplayCursor{frame, 0, 0, 0, (ReplayFile.flags & ReplayFlagTimed) != 0};
+    ReplayPlayer.lastInputFrame = frame;
     ReplayPlayer.playing = 1;
     ReadNextInput();
 }
@@ -138,6 +144,8 @@ int PlayReplayInputs(int limit)
         ReplayPlayer.injecting = 1;
         Handle(ReplayPlayer.next);
         ReplayPlayer.injecting = 0;
+        ReplayPlayer.lastInputFrame = ReplayPlayer.next.frame;
+        ReplayPlayer.lastInputMs = ReplayPlayer.next.ms;
         ReadNextInput();
         handled++;
     }
@@ -149,6 +157,21 @@ bool ReplayFinished()
     return !ReplayInputsDue() && ReplayPlayer.frame >= ReplayPlayer.endFrame;
 }
 
+uint32_t ReplayNextFrameMs()
+{
+    if (!ReplayPlayer.cursor.timed)
+        return ReplayFrameMs(Settings.speed);
+    // The time between two inputs shared out over the frames between them:
+    // their pace, or what they took at "No wait".
+    const ReplayPlayerRecord &p = ReplayPlayer;
+    uint64_t frames = p.next.frame - p.lastInputFrame;
+    uint64_t k = p.frame - p.lastInputFrame;
+    if (frames == 0 || k >= frames || p.next.ms < p.lastInputMs)
+        return 0;
+    uint64_t span = p.next.ms - p.lastInputMs;
+    return (uint32_t)(span * (k + 1) / frames - span * k / frames);
+}
+
 void RunReplayFrame()
 {
     // What the stopped cycle's hold does with the step requests.
@@ -158,7 +181,7 @@ void RunReplayFrame()
     } else {
         FrameCycle.stepsRequested = 0;
     }
-    ReplayPlayer.playedMs += ReplayFrameMs(Settings.speed);
+    ReplayPlayer.playedMs += ReplayNextFrameMs();
     RunSimulationFrame(true);
     ReplayPlayer.frame++;
     CountJournalFrame();
@@ -178,8 +201,9 @@ int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames))
     }
 }
 
-// The player's own scene while a replay plays: put under the replay's undo
-// steps when it stops. Set when the window starts a replay; lives to exit.
+// The player's own scene while a replay plays: the newest undo step of the
+// player's history when it stops. Set when the window starts a replay;
+// wiped by ResetReplayPlayer (tests); lives to exit.
 static struct {
     size_t length;
     char sceneName[SceneNameSize];
@@ -190,7 +214,7 @@ static void PutHeldSceneBack()
 {
     if (HeldScene.length == 0)
         return;
-    PutUnderUndoSteps(HeldScene.image, HeldScene.length, HeldScene.sceneName);
+    TakeBackUndoHistory(HeldScene.image, HeldScene.length, HeldScene.sceneName);
     HeldScene.length = 0;
 }
 
@@ -254,9 +278,19 @@ static void ShowReplayTitle()
         SetTitleState(text);
 }
 
+static void StartWatching(const ReplayPlayerRecord &watching);
+
+// Home: the replay begins again from its start, at the pace it had.
+static void WatchFromStart()
+{
+    ReplayPlayerRecord watching = ReplayPlayer;
+    watching.toEnd = 0;
+    StartWatching(watching);
+}
+
 // The watching keys: Space pauses and resumes, Right and Left change the
-// pace, End runs to the end, Escape stops watching. True when the key is
-// one of them (its work done).
+// pace, End runs to the end, Home goes back to the start, Escape stops
+// watching. True when the key is one of them (its work done).
 static bool WatchKey(uint32_t keyParam)
 {
     if ((keyParam & ~(uint32_t)KeyCodeMask) != 0)
@@ -277,6 +311,11 @@ static bool WatchKey(uint32_t keyParam)
         ReplayPlayer.toEnd = 1;
         ReplayPlayer.paused = 0;
         break;
+    case VK_HOME:
+        // Opened and still checked, it starts at the start anyway.
+        if (ReplayPlayer.playing)
+            WatchFromStart();
+        break;
     case VK_ESCAPE:
         EndReplayWith("replay stopped");
         return true;
@@ -288,6 +327,27 @@ static bool WatchKey(uint32_t keyParam)
         SysReplayPlaying(1);
     }
     return true;
+}
+
+// The viewer's commands that change nothing the replay plays with: a
+// picture or a GIF of what plays, Help, About, the zoom, and the replay
+// being watched saved as it is. They are carried out here, without the
+// speed noted nor a drag ended as their handler would, and watching goes
+// on.
+static bool LeavesReplayAlone(uint32_t command)
+{
+    switch (command) {
+    case CmdScreenshot:
+    case CmdRecordGif:
+    case CmdSaveReplay:
+    case CmdHelp:
+    case CmdAbout:
+    case CmdZoomIn:
+    case CmdZoomOut:
+        return true;
+    default:
+        return command >= CmdZoomBase && command < CmdZoomBase + ZoomMax - ZoomMin + 1;
+    }
 }
 
 bool FilterViewerInput(uint32_t message, uint32_t wParam)
@@ -303,11 +363,26 @@ bool FilterViewerInput(uint32_t message, uint32_t wParam)
     case WM_KEYDOWN:
         if (WatchKey(wParam))
             return true;
+        if (LeavesReplayAlone((uint32_t)ShortcutCommand(wParam))) {
+            RunCommand(ShortcutCommand(wParam));
+            return true;
+        }
+        EndReplay();
+        return false;
+    case WM_SYSCOMMAND:
+        if (LeavesReplayAlone(wParam)) {
+            RunCommand((int32_t)wParam);
+            return true;
+        }
+        // The menu opens over the replay; its choice comes back here.
+        if ((wParam & SystemCommandMask) == SC_KEYMENU || (wParam & SystemCommandMask) == SC_MOUSEMENU) {
+            TrackSystemMenu();
+            return true;
+        }
         EndReplay();
         return false;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_SYSCOMMAND:
     case WM_DROPFILES:
         EndReplay();
         return false;
@@ -382,14 +457,21 @@ static void StartPlayingInWindow()
     }
     HeldScene.length = StoreSceneImage(HeldScene.image);
     memcpy(HeldScene.sceneName, SceneFileName, sizeof HeldScene.sceneName);
+    SetUndoHistoryAside();
     SetSceneFileName(sceneName);
-    ReplayPlayerRecord watching = ReplayPlayer;
+    StartWatching(ReplayPlayer);
+}
+
+// The replay's start put back and played from, watched as before.
+static void StartWatching(const ReplayPlayerRecord &watching)
+{
+    ReplayPlayerRecord kept = watching;
     BeginReplay();
     ReplayPlayer.inWindow = 1;
-    ReplayPlayer.paused = watching.paused;
-    ReplayPlayer.pace = watching.pace;
-    ReplayPlayer.toEnd = watching.toEnd;
-    memcpy(ReplayPlayer.fileName, watching.fileName, sizeof ReplayPlayer.fileName);
+    ReplayPlayer.paused = kept.paused;
+    ReplayPlayer.pace = kept.pace;
+    ReplayPlayer.toEnd = kept.toEnd;
+    memcpy(ReplayPlayer.fileName, kept.fileName, sizeof ReplayPlayer.fileName);
     ReplayPlayer.lastTick = TicksNow();
     StartReplayJournal(ReplayPlayer.frame);
     NoteFieldChanged();
@@ -438,7 +520,7 @@ static bool PlaySlice(uint32_t begun)
             EndReplay();
             return true;
         }
-        uint32_t cost = ReplayFrameMs(Settings.speed);
+        uint32_t cost = ReplayNextFrameMs();
         if (!fast) {
             if (ReplayPlayer.allowanceMs < cost)
                 break;

@@ -27,7 +27,8 @@ struct ReplayPlayerRecord {
     ReplayInput next;  // the next input; InputEnd once all are handled
     uint32_t frame;    // frames run, counted as the recording counted them
     uint32_t endFrame;
-    uint32_t playedMs, totalMs;  // the replay's time (ReplayFrameMs)
+    uint32_t playedMs, totalMs;  // the replay's time (ReplayNextFrameMs)
+    uint32_t lastInputFrame, lastInputMs;  // where the last input handled stood
     uint32_t allowanceMs;        // replay time the pace has allowed and not used
     uint32_t lastTick;           // the clock at the last turn
     char fileName[SceneNameSize];
@@ -48,6 +49,11 @@ bool ReplayInputsDue();
 // Whether the frame of the end is reached with every input handled.
 bool ReplayFinished();
 
+// How long the next frame counts in the replay's time: in a timed replay
+// its share of the time between the inputs around it, else its pace
+// (ReplayFrameMs). Paces watching; never decides the scene.
+uint32_t ReplayNextFrameMs();
+
 // One frame as the frame cycle would have run it: the step requests a
 // stopped cycle takes, the step and the gate, the journal's count.
 void RunReplayFrame();
@@ -58,8 +64,10 @@ void RunReplayFrame();
 int64_t PlayReplayToEnd(void (*afterFrame)(int64_t frames));
 
 // Stops playing (or a replay opened and not yet playing). In the window:
-// the player's own scene goes under the undo steps, the journal begins
-// again, and the title notes "replay ended" (or note).
+// the player's own history comes back, the replay's steps forgotten, with
+// the player's scene from before the replay as its newest undo step, so
+// that one Undo takes the replay back; the journal begins again, and the
+// title notes "replay ended" (or note).
 void EndReplay();
 void EndReplayWith(const char *note);
 
@@ -74,8 +82,10 @@ void ReplayTurn();
 // Called by the dispatch observer before a message's handler while a
 // replay is opened or plays. The viewer's pointer moves and releases are
 // taken away (true), as are the watching keys after their work (Space,
-// Right, Left, End, Escape); a press, any other key, a command or a drop
-// ends the playing and goes on to its handler (false).
+// Right, Left, Home, End, Escape) and the commands that change nothing
+// the replay plays with (a picture, a GIF, Help, About, the zoom, the
+// menu, "Save replay"); a press, any other key or command, or a drop ends
+// the playing and goes on to its handler (false).
 bool FilterViewerInput(uint32_t message, uint32_t wParam);
 
 // "replay 1:23 of 4:56, 4x": where the replay stands, for the title.
@@ -85,7 +95,7 @@ void ReplayTitleText(char *text, size_t size);
 // frame cycle's turns; notes in the title why it cannot be played,
 // leaving everything as it was. Once checked, the replay starts at a
 // turn: the scene is saved first (a failure asks, as a drop does), kept
-// to go under the replay's undo steps when it stops, and the scene file
+// with the undo history set aside to come back when it stops, and the scene file
 // becomes NAME.vorl beside the replay (never an existing file).
 void OpenReplayInWindow(const char *name);
 

@@ -1,5 +1,5 @@
-// "Save replay": the session's replay into a new file beside the
-// screenshots.
+// "Save replay": the session's replay (or, while one is watched in the
+// window, that replay as it is) into a new file beside the screenshots.
 #pragma once
 
 // Writes "vorl-YYYYMMDD-HHMMSS.vorlreplay" (never over an existing file)

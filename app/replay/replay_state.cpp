@@ -122,7 +122,7 @@ bool ReadReplayStartHead(ByteSource &source, uint32_t flags, bool apply, ReplayS
     }
     if (apply) {
         LoadSceneImageAndMarks(StartImage, length);
-        ResetUndoHistory();
+        ForgetUndoHistory();
     }
     head.undoCount = GetU8(source);
     head.redoCount = GetU8(source);

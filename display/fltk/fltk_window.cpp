@@ -182,6 +182,7 @@ static const struct {
     {'.', VK_OEM_PERIOD, 1},        {'=', VK_OEM_PLUS, 1},           {'+', VK_OEM_PLUS, 1},
     {'-', VK_OEM_MINUS, 1},         {FL_KP + '+', VK_ADD, 1},        {FL_KP + '-', VK_SUBTRACT, 1},
     {FL_End, VK_END, 0},            {FL_Escape, VK_ESCAPE, 1},
+    {FL_Home, VK_HOME, 0},
 };
 enum { FunctionKeys = 12 };
 

@@ -419,8 +419,12 @@ void SysScreenWorkArea(int *width, int *height)
 
 void SysSetZoom(int) {}
 
+// The page also shows where a replay stands, from the title: a phone
+// shows no title.
 EM_JS(void, WebSetTitle, (const char *title), {
     document.title = UTF8ToString(title);
+    if (typeof VorlPage !== 'undefined' && VorlPage.showTitle)
+        VorlPage.showTitle(document.title);
 });
 
 void SysSetWindowTitle(const char *title)

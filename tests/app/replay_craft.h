@@ -9,13 +9,13 @@
 #include "scene/checksum.h"
 
 // A replay written by hand around start (with the header's flags): the
-// inputs and an end.
+// inputs (with their times when the flags say timed) and an end.
 inline std::vector<uint8_t> WrapReplay(const uint8_t *start, size_t startLength, uint32_t flags,
                                        const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
 {
     static uint8_t input[ReplayInputMaxBytes + ReplayInputLargest];
     ByteSink inputSink = {input, sizeof input, 0, false};
-    ReplayCursor cursor = {0, 0, 0};
+    ReplayCursor cursor = {0, 0, 0, 0, (flags & ReplayFlagTimed) != 0};
     for (const ReplayInput &i : inputs)
         PutReplayInput(inputSink, cursor, i);
     ReplayInput end = ReplayInput();
@@ -41,12 +41,13 @@ inline std::vector<uint8_t> WrapReplay(const uint8_t *start, size_t startLength,
 
 // A replay written by hand: the state as it is now as its start (its
 // scene as an image), then the inputs and an end.
-inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs)
+inline std::vector<uint8_t> CraftReplay(const std::vector<ReplayInput> &inputs, uint32_t endFrame, uint32_t endMs,
+                                        uint32_t flags = 0)
 {
     static uint8_t start[ReplayStartMaxBytes];
     ByteSink startSink = {start, sizeof start, 0, false};
     StoreReplayStart(startSink, 0, nullptr, nullptr);
-    return WrapReplay(start, startSink.used, 0, inputs, endFrame, endMs);
+    return WrapReplay(start, startSink.used, flags, inputs, endFrame, endMs);
 }
 
 inline ReplayInput Input(int kind, uint32_t frame = 0)

@@ -276,7 +276,7 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
         const std::vector<uint8_t> fresh = Scene();
         std::vector<uint8_t> recorded;
         const std::vector<uint8_t> bytes = RecordSession(&recorded);
-        EXPECT_EQ(FlagsOf(bytes), (uint32_t)ReplayFlagRecipe);
+        EXPECT_EQ(FlagsOf(bytes), (uint32_t)(ReplayFlagRecipe | ReplayFlagTimed));
         EXPECT_LT(bytes.size(), c.maxBytes);
 
         std::vector<uint8_t> start;
@@ -316,7 +316,7 @@ TEST_F(ReplayRecipeTest, AScenePlayedOnIsWrittenAsItsImage)
         c.since();
         std::vector<uint8_t> recorded;
         const std::vector<uint8_t> bytes = RecordSession(&recorded);
-        EXPECT_EQ(FlagsOf(bytes), c.recipe ? (uint32_t)ReplayFlagRecipe : 0u);
+        EXPECT_EQ(FlagsOf(bytes), (c.recipe ? (uint32_t)ReplayFlagRecipe : 0u) | ReplayFlagTimed);
         std::vector<uint8_t> start;
         ExpectPlaysTo(bytes, recorded, &start);
     }
@@ -377,7 +377,8 @@ TEST_F(ReplayRecipeTest, TheFlagIsThatOfTheStartTheReplayBeginsAt)
 {
     auto expectFlags = [](uint32_t flags) {
         const std::vector<uint8_t> bytes = JournalBytes();
-        EXPECT_EQ(FlagsOf(bytes), flags);
+        // The journal always writes its inputs timed.
+        EXPECT_EQ(FlagsOf(bytes), flags | ReplayFlagTimed);
         ReplayFileRecord info;
         EXPECT_TRUE(CheckReplay(bytes.data(), bytes.size(), info)) << ReplayFailureReason();
     };
@@ -414,7 +415,7 @@ TEST_F(ReplayRecipeTest, CheckingARecipeChangesNothing)
     BuildNewScene();
     std::vector<uint8_t> recorded;
     const std::vector<uint8_t> good = RecordSession(&recorded);
-    ASSERT_EQ(FlagsOf(good), (uint32_t)ReplayFlagRecipe);
+    ASSERT_EQ(FlagsOf(good), (uint32_t)(ReplayFlagRecipe | ReplayFlagTimed));
     RecipeParts parts = FreshParts();
     parts.head[SpeedAt] = 10;
     const std::vector<uint8_t> badHead = CraftRecipeReplay(parts, ReplayFlagRecipe);
@@ -495,7 +496,7 @@ TEST_F(ReplayRecipeTest, CraftedRecipesAreCheckedAgainstEveryLimit)
          "head"},
         {"the last byte cut", [](RecipeParts &p, const std::string &) { p.present = 1, p.files[RecipeScript] = "BOX"; },
          ReplayFlagRecipe, 1, "damaged"},
-        {"unknown flags", [](RecipeParts &, const std::string &) {}, ReplayFlagRecipe | 2, 0, "unknown flags 0x2"},
+        {"unknown flags", [](RecipeParts &, const std::string &) {}, ReplayFlagRecipe | 4, 0, "unknown flags 0x4"},
         {"a recipe without its flag", [](RecipeParts &, const std::string &) {}, 0, 0, "damaged"},
     };
     for (const auto &c : cases) {

@@ -217,6 +217,8 @@ protected:
         CaptureTest::TearDown();
     }
 
+    static void WriteThreeStrokeReplay(const char *name);
+
     // The journal's replay of the session so far, as its file would hold it.
     static std::vector<uint8_t> JournalBytes()
     {
@@ -365,6 +367,9 @@ void WriteShortReplay(const char *name)
     for (int x = 40; x <= 80; x += 2)
         SendWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(x, 200));
     SendWindowMessage(WM_LBUTTONUP, 0, MakePointParam(80, 200));
+    // The frame takes time, so that watching it does too, also at "No
+    // wait" (a fresh scene's speed).
+    Headless.ticks += 100;
     RunSimulationFrame(true);
     CountJournalFrame();
     FILE *file = fopen(name, "wb");
@@ -548,8 +553,8 @@ void WatchInWindow(const std::vector<TurnKey> &keys)
 }
 
 // Watched in the window, with the viewer's hand moving over it all along,
-// pausing, changing the pace or running to the end, a replay ends at the
-// very scene vorl-sim plays it to.
+// pausing, changing the pace, going back to the start or running to the
+// end, a replay ends at the very scene vorl-sim plays it to.
 TEST_F(ReplayDeathTest, WatchingEndsAtTheScenePlayedWithoutAWindow)
 {
     RunSession(11, 150, JournalStartEveryMs, false);
@@ -567,6 +572,7 @@ TEST_F(ReplayDeathTest, WatchingEndsAtTheScenePlayedWithoutAWindow)
         {"Space twice, then End", {{2, VK_SPACE}, {5, VK_SPACE}, {9, VK_END}}},
         {"faster and slower", {{1, VK_RIGHT}, {2, VK_RIGHT}, {3, VK_RIGHT}, {30, VK_LEFT}, {60, VK_RIGHT}}},
         {"fastest", {{1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}, {1, VK_RIGHT}}},
+        {"Home twice, then End", {{1, VK_RIGHT}, {1, VK_RIGHT}, {20, VK_HOME}, {40, VK_HOME}, {60, VK_END}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -699,9 +705,7 @@ TEST_F(ReplayTest, AReplayNeverCostsThePlayersScene)
         EXPECT_TRUE(ReadAll("mine.vorl") == mine);
         EXPECT_TRUE(ReadAll("short.vorl") == (c.taken ? taken : replayed));
 
-        // The replay's stroke, then its start, then the player's scene.
-        Command(CmdUndo);
-        EXPECT_STREQ(SceneFileName, c.sceneFile);
+        // One undo takes the replay back.
         Command(CmdUndo);
         EXPECT_TRUE(Scene() == mine);
         EXPECT_STREQ(SceneFileName, "mine.vorl");
@@ -709,6 +713,233 @@ TEST_F(ReplayTest, AReplayNeverCostsThePlayersScene)
         ResetWindowState();
         ResetMessageQueue();
         SysShowWindow();
+    }
+}
+
+// A replay over a history of its own, with three strokes, frames between
+// them and an undo and redo, written to name.
+void ReplayTest::WriteThreeStrokeReplay(const char *name)
+{
+    BuildNewScene();
+    for (int y : {100, 120, 140})
+        Stroke(WM_LBUTTONDOWN, 40, 90, y);
+    StartReplayJournal(0);
+    SetDispatchObserver(ObserveDispatch);
+    for (int y : {200, 220, 240}) {
+        Stroke(WM_RBUTTONDOWN, 30, 70, y);
+        for (int i = 0; i < 30; i++) {
+            Headless.ticks += 20;
+            RunSimulationFrame(true);
+            CountJournalFrame();
+        }
+    }
+    Command(CmdUndo);
+    Command(CmdRedo);
+    FILE *file = fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteJournalReplay(file));
+    fclose(file);
+    ResetReplayJournal();
+}
+
+// The files in the current folder whose names end in ending.
+std::vector<std::string> FilesEnding(const std::string &ending)
+{
+    std::vector<std::string> found;
+    DIR *folder = opendir(".");
+    while (dirent *entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            found.push_back(name);
+    }
+    closedir(folder);
+    return found;
+}
+
+// Keys and commands that change nothing the replay plays with leave it
+// playing: a picture, a GIF of what plays, Help, About, the zoom, the
+// menu; F9 keeps the replay watched as it is. Home goes back to its
+// start. It still ends at the scene played without a window.
+TEST_F(ReplayTest, KeysThatChangeNothingLeaveTheReplayPlaying)
+{
+    ResetUndoHistory();
+    WriteThreeStrokeReplay("three.vorlreplay");
+    const std::vector<uint8_t> watched = ReadAll("three.vorlreplay");
+    ASSERT_TRUE(LoadReplayFile("three.vorlreplay")) << ReplayFailureReason();
+    PlayToEnd();
+    const std::vector<uint8_t> played = Scene();
+
+    BuildNewScene();
+    OpenReplayInWindow("three.vorlreplay");
+    // Checked, started, then paused.
+    for (int turn = 0; !ReplayPlayer.playing && turn < 1000; turn++)
+        ReplayTurn();
+    PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    ReplayTurn();
+    ASSERT_EQ(ReplayPlayer.playing, 1);
+    ASSERT_EQ(ReplayPlayer.paused, 1);
+    const struct {
+        const char *what;
+        uint32_t message, wParam;
+    } cases[] = {
+        {"F12", WM_KEYDOWN, VK_F12},
+        {"Shift+F12", WM_KEYDOWN, MakeKeyParam(VK_F12, KeyShift)},
+        {"F9", WM_KEYDOWN, VK_F9},
+        {"F1", WM_KEYDOWN, VK_F1},
+        {"Ctrl+plus", WM_KEYDOWN, MakeKeyParam(VK_OEM_PLUS, KeyControl)},
+        {"Ctrl+minus", WM_KEYDOWN, MakeKeyParam(VK_OEM_MINUS, KeyControl)},
+        {"a zoom of the menu", WM_SYSCOMMAND, CmdZoomBase + 1},
+        {"About", WM_SYSCOMMAND, CmdAbout},
+        {"the menu, choosing About", WM_SYSCOMMAND, SC_KEYMENU},
+    };
+    Headless.popupChoice = CmdAbout;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PostWindowMessage(c.message, c.wParam, 0);
+        ReplayTurn();
+        EXPECT_EQ(ReplayPlayer.playing, 1);
+        EXPECT_EQ(ReplayPlayer.paused, 1);
+    }
+    EXPECT_EQ(Headless.textBoxCount, 1) << "Help";
+    EXPECT_EQ(Headless.dialogCount, 2) << "About, twice";
+    EXPECT_EQ(Headless.popupCount, 1);
+    EXPECT_EQ(GifRecording.active, 1) << "the GIF records what plays";
+
+    // Home goes back to the start, paused as it was; End then still ends
+    // at the scene played without a window.
+    PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    for (int turn = 0; turn < 20; turn++)
+        ReplayTurn();
+    PostWindowMessage(WM_KEYDOWN, VK_SPACE, 1);
+    ReplayTurn();
+    ASSERT_GT(ReplayPlayer.frame, ReplayFile.startFrame + 5);
+    PostWindowMessage(WM_KEYDOWN, VK_HOME, 1);
+    ReplayTurn();
+    EXPECT_EQ(ReplayPlayer.playing, 1);
+    EXPECT_EQ(ReplayPlayer.paused, 1);
+    EXPECT_EQ(ReplayPlayer.frame, ReplayFile.startFrame);
+    EXPECT_EQ(ReplayPlayer.playedMs, 0u);
+    WatchInWindow({{0, VK_END}});
+    EXPECT_STREQ(Headless.title, "Vorl - replay ended");
+    EXPECT_TRUE(Scene() == played);
+    EXPECT_EQ(FilesEnding(".png").size(), 1u);
+    std::vector<std::string> replays = FilesEnding(".vorlreplay");
+    ASSERT_EQ(replays.size(), 2u);
+    const std::string saved = replays[0] == "three.vorlreplay" ? replays[1] : replays[0];
+    EXPECT_TRUE(ReadAll(saved) == watched) << "F9 keeps the replay watched";
+}
+
+// However a replay stops (at its end, by Escape, or by the player's own
+// Undo while it plays), the history is the player's own with the player's
+// scene on top: one Undo brings that scene back with its file name, the
+// next ones the player's own steps, and none of the replay's steps (it
+// was recorded over a history of its own, and draws three strokes).
+TEST_F(ReplayTest, OneUndoTakesTheReplayBack)
+{
+    const struct {
+        const char *how;
+        std::vector<TurnKey> keys;
+        bool undone;  // the stopping key was the Undo
+    } cases[] = {
+        {"at its end", {{1, VK_END}}, false},
+        {"by Escape", {{1, VK_SPACE}, {2, VK_ESCAPE}}, false},
+        {"by Ctrl+Z", {{1, VK_SPACE}, {2, MakeKeyParam('Z', KeyControl)}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(system("rm -f ./*.vorl ./*.vorlreplay"), 0);
+        ResetUndoHistory();
+        ResetReplayPlayer();
+        WriteThreeStrokeReplay("three.vorlreplay");
+
+        // The player's own scene and history: a stroke over a fresh scene,
+        // and a second one taken back, which could be redone.
+        ResetUndoHistory();
+        BuildNewScene();
+        const std::vector<uint8_t> fresh = Scene();
+        Stroke(WM_LBUTTONDOWN, 100, 200, 300);
+        const std::vector<uint8_t> mine = Scene();
+        Stroke(WM_LBUTTONDOWN, 100, 200, 320);
+        Command(CmdUndo);
+        ASSERT_EQ(UndoStepCount(true), 1);
+        SetSceneFileName("mine.vorl");
+        StartReplayJournal(0);
+
+        OpenReplayInWindow("three.vorlreplay");
+        WatchInWindow(c.keys);
+        ASSERT_EQ(ReplayPlayer.playing, 0);
+        if (!c.undone) {
+            EXPECT_FALSE(Scene() == mine);
+            EXPECT_EQ(UndoStepCount(true), 0) << "a redo step is left from either history";
+            Command(CmdUndo);
+        }
+        EXPECT_TRUE(Scene() == mine);
+        EXPECT_STREQ(SceneFileName, "mine.vorl");
+        Command(CmdUndo);
+        EXPECT_TRUE(Scene() == fresh) << "the player's own step";
+        EXPECT_EQ(UndoStepCount(false), 0) << "the replay's steps came along";
+        EXPECT_FALSE(UndoStep());
+    }
+}
+
+// Watching at 1x takes as long as the session did: frames at "No wait"
+// as long as each took (a stall as long as a frame at the slowest pace),
+// paced frames at their pace; a replay without times counts each "No
+// wait" frame as 10 ms. Whatever the pace, it ends at the scene played
+// without a window. The clock is the fake one, moved by the session's
+// frames and by the window's waits.
+TEST_F(ReplayTest, AtOneXWatchingTakesAsLongAsTheSessionDid)
+{
+    enum { NoWait = 4, Normal = 2, Frames = 400 };
+    const struct {
+        const char *what;
+        int speed;
+        uint32_t frameTook;  // what each frame took while recorded
+        bool timed;
+        uint32_t length;     // the replay's length
+    } cases[] = {
+        {"quick frames at No wait", NoWait, 3, true, Frames * 3},
+        {"slow frames at No wait", NoWait, 40, true, Frames * 40},
+        {"stalls at No wait", NoWait, 900, true, Frames * ReplayFrameMsMax},
+        {"Normal keeps its pace", Normal, 3, true, Frames * 36},
+        {"a replay without times", NoWait, 3, false, Frames * 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system("rm -f ./*.vorl ./*.vorlreplay"), 0);
+        ResetUndoHistory();
+        ResetReplayPlayer();
+        BuildNewScene();
+        Settings.speed = c.speed;
+        StartReplayJournal(0);
+        SetDispatchObserver(ObserveDispatch);
+        for (int frame = 0; frame < Frames; frame++) {
+            if (frame % 100 == 50)
+                Stroke(WM_LBUTTONDOWN, 40, 90, 100 + frame / 4);
+            Headless.ticks += c.frameTook;
+            RunSimulationFrame(true);
+            CountJournalFrame();
+        }
+        std::vector<uint8_t> bytes = JournalBytes();
+        ResetReplayJournal();
+        if (!c.timed) {
+            BuildNewScene();
+            Settings.speed = c.speed;
+            bytes = CraftReplay({}, Frames, c.length);
+        }
+        WriteAll("paced.vorlreplay", bytes);
+        ASSERT_TRUE(LoadReplayFile("paced.vorlreplay")) << ReplayFailureReason();
+        EXPECT_EQ(ReplayFile.endMs, c.length);
+        PlayToEnd();
+        const std::vector<uint8_t> played = Scene();
+
+        BuildNewScene();
+        OpenReplayInWindow("paced.vorlreplay");
+        uint32_t begun = Headless.ticks;
+        WatchInWindow({});
+        uint32_t took = Headless.ticks - begun;
+        EXPECT_NEAR((double)took, (double)c.length, c.length / 10.0 + 100);
+        EXPECT_TRUE(Scene() == played);
     }
 }
 
@@ -776,6 +1007,34 @@ TEST_F(ReplayTest, ReplaysAreCheckedAgainstEveryLimit)
         EXPECT_EQ(CheckReplay(bytes.data(), bytes.size(), info), d.checked);
     }
     Drag = DragRecord{};
+}
+
+// In a timed replay each input's time counts from the one before, and no
+// input's time runs past the end's.
+TEST_F(ReplayTest, TheTimesOfATimedReplayAreChecked)
+{
+    auto at = [](int kind, uint32_t frame, uint32_t ms) {
+        ReplayInput input = Input(kind, frame);
+        input.ms = ms;
+        return input;
+    };
+    const struct {
+        const char *what;
+        std::vector<ReplayInput> inputs;
+        uint32_t endMs;
+        bool checked;
+    } cases[] = {
+        {"times up to the end's", {at(InputSpeedNoted, 10, 300), at(InputMark, 20, 900)}, 900, true},
+        {"no time at all", {at(InputSpeedNoted, 10, 0), at(InputMark, 20, 0)}, 0, true},
+        {"an input past the end", {at(InputSpeedNoted, 10, 300), at(InputMark, 20, 901)}, 900, false},
+        {"a time before the one before", {at(InputSpeedNoted, 10, 300), at(InputMark, 20, 299)}, 900, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = CraftReplay(c.inputs, 100, c.endMs, ReplayFlagTimed);
+        ReplayFileRecord info;
+        EXPECT_EQ(CheckReplay(bytes.data(), bytes.size(), info), c.checked) << ReplayFailureReason();
+    }
 }
 
 // A moving pointer far beyond the window arrives held within its reach, so

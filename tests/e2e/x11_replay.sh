@@ -109,7 +109,8 @@ wait_title "^Vorl - saved vorl-.*\\.vorlreplay$"
 replay=$(replays)
 close_vorl
 flags=$(od -An -tu2 -j12 -N2 "$run/$replay" | tr -d ' ')
-[ "$flags" = 1 ] || fail "a fresh start's replay with flags $flags"
+# The recipe's bit and the timed inputs' bit.
+[ "$flags" = 3 ] || fail "a fresh start's replay with flags $flags"
 size=$(stat -c %s "$run/$replay")
 echo "replay of $size bytes"
 printf 'FILLBOX 10 100 300 300 1\n' >"$run/init.txt"

@@ -27,8 +27,8 @@ ROWS = """Array.from(document.querySelectorAll('.vorl-menu')).map(m =>
 ACTIVE = "document.activeElement && document.activeElement.id"
 
 # Key codes the watching controls post: Left, Space, Right, End, Escape.
-REPLAY_KEYS = [("replay-slower", 0x25), ("replay-pause", 0x20), ("replay-faster", 0x27), ("replay-end", 0x23),
-               ("replay-stop", 0x1B)]
+REPLAY_KEYS = [("replay-start", 0x24), ("replay-slower", 0x25), ("replay-pause", 0x20), ("replay-faster", 0x27),
+               ("replay-end", 0x23), ("replay-stop", 0x1B)]
 
 
 def open_menu_from_button(browser):
@@ -134,6 +134,12 @@ def run(build):
         time.sleep(0.2)
         taken = [e[1] for e in browser.evaluate("vorlTaken") if e[0] == 6]
         check(taken == [k for _, k in REPLAY_KEYS], "the watching controls posted keys %s" % taken)
+        # Where the replay stands shows among them, from the title; a
+        # note in the title for a moment leaves it.
+        browser.evaluate("VorlPage.showTitle('Vorl - replay 1:23 of 4:56, 4x')")
+        browser.evaluate("VorlPage.showTitle('Vorl - saved vorl-1.png')")
+        position = browser.evaluate("document.getElementById('replay-position').textContent")
+        check(position == "1:23 of 4:56 \u00b7 4x", "the replay's position: %r" % position)
         browser.evaluate("VorlPage.setReplayPlaying(0)")
         check(browser.evaluate("document.getElementById('replay-controls').hidden"), "replay controls stay")
     print("web page access: ok")
