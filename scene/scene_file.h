@@ -63,6 +63,10 @@ size_t SceneImageHeadLength(const uint8_t *image, size_t length);
 // SceneImageMaxSize bytes), 0 as StoreSceneImage.
 size_t StoreSceneBody(uint8_t *body);
 
+// Whether a scene may hold count grains: 0 to the list's capacity. Loading,
+// saving and a fresh scene's recipe all ask here.
+bool GrainCountFits(int count);
+
 // LoadSceneImage's checks alone: 1 when image would load, 0 (with the
 // reason) when it would be refused. Changes nothing else.
 int CheckSceneImage(const uint8_t *image, size_t length);
