@@ -323,6 +323,16 @@ size_t SceneImageHeadLength(const uint8_t *image, size_t length)
     return length < head ? 0 : head;
 }
 
+bool SceneImageHasPicture(const uint8_t *image, size_t length)
+{
+    return length >= SceneFixedSize && image[SceneMarkerOffset] == BackgroundMarker;
+}
+
+int SceneImageGrainCount(const uint8_t *image, size_t length)
+{
+    return length >= SceneFixedSize ? GetInt16(image + SceneCountOffset) : -1;
+}
+
 int LoadSceneImage(const uint8_t *image, size_t length)
 {
     SceneReason[0] = 0;

@@ -58,6 +58,11 @@ int LoadSceneImage(const uint8_t *image, size_t length);
 // colour section its marker chooses), that is its settings and colours.
 // Its length, 0 when image (length bytes) is too short to hold one.
 size_t SceneImageHeadLength(const uint8_t *image, size_t length);
+// What an image's head says (length bytes at image): whether it is marked
+// for a picture's colours, and its grain count; false and -1 when it is
+// too short to say.
+bool SceneImageHasPicture(const uint8_t *image, size_t length);
+int SceneImageGrainCount(const uint8_t *image, size_t length);
 // The rest of an image as the scene is now: the cells and the grains, as
 // StoreSceneImage writes them after the head. Their length (body holds
 // SceneImageMaxSize bytes), 0 as StoreSceneImage.
