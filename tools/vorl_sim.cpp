@@ -29,6 +29,7 @@
 #include "scene/decimal.h"
 #include "scene/file_replace.h"
 #include "scene/new_scene.h"
+#include "scene/regular_file.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
 #include "app/cycle/frames.h"
@@ -53,10 +54,10 @@ static const char UsageStart[] =
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
 static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]] [--scale N]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
-static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK [--save FILE]";
+static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK|- [--save FILE]";
 static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]\n                [--scale N]";
 static const char UsageReplayEnd[] = "\n                [--bench]\n"
-    "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n";
+    "       vorl-sim --replay FILE|LINK|- --link [--page-url URL]\n";
 
 static void PrintUsage(FILE *to)
 {
@@ -466,19 +467,69 @@ static long long RunFramesTimed()
     return elapsed;
 }
 
-// --replay's file, or its link when no file has that name: a file named
-// like a link still plays as the file it is.
-static void LoadReplay()
+// A replay read whole from a file or standard input, as a file's bytes or
+// a link's text: room for the longest link of any replay and a byte more,
+// to tell a longer text. Only while LoadReplay runs.
+static char ReplayText[ReplayLinkMaxSize + 1];
+
+// Reads from whole into ReplayText (what names it); its length.
+static size_t ReadReplayText(FILE *from, const char *what)
 {
-    struct stat entry;
-    size_t length = strlen(Options.replay);
-    if (stat(Options.replay, &entry) == 0 || !HasReplayLinkMark(Options.replay, length)) {
-        if (!LoadReplayFile(Options.replay))
-            Fail(Options.replay, "cannot play", ReplayFailureReason());
+    size_t length = fread(ReplayText, 1, sizeof ReplayText, from);
+    if (ferror(from))
+        Fail(what, "cannot be read", strerror(errno));
+    return length;
+}
+
+// A link's text, or a replay file's bytes, from standard input.
+static void LoadReplayFromInput()
+{
+    const char *what = "standard input";
+    size_t length = ReadReplayText(stdin, what);
+    if (length >= ReplayMagicSize && memcmp(ReplayText, REPLAY_MAGIC, ReplayMagicSize) == 0) {
+        if (length > ReplayFileMaxBytes)
+            Fail(what, "cannot play", "longer than any replay file");
+        memcpy(ReplayBytes, ReplayText, length);
+        if (!CheckReplay(ReplayBytes, length, ReplayFile))
+            Fail(what, "cannot play", ReplayFailureReason());
         return;
     }
-    if (!LoadReplayLink(Options.replay, length))
-        Fail("the link", "cannot play", ReplayLinkFailureReason());
+    if (!LoadReplayLink(ReplayText, length))
+        Fail(what, "cannot play", ReplayLinkFailureReason());
+}
+
+// --replay's file, or its link when no file has that name: a file named
+// like a link still plays as the file it is. A file that holds a link's
+// text plays the link, and "-" reads either from standard input, so that
+// every link --link writes plays again, whatever its length.
+static void LoadReplay()
+{
+    const char *name = Options.replay;
+    if (strcmp(name, "-") == 0)
+        return LoadReplayFromInput();
+    struct stat entry;
+    size_t length = strlen(name);
+    if (stat(name, &entry) != 0 && HasReplayLinkMark(name, length)) {
+        if (!LoadReplayLink(name, length))
+            Fail("the link", "cannot play", ReplayLinkFailureReason());
+        return;
+    }
+    char reason[ReplayLinkReasonSize];
+    FILE *file = OpenRegularFile(name, "rb", reason, sizeof reason);
+    size_t textLength = 0;
+    if (file) {
+        textLength = ReadReplayText(file, name);
+        fclose(file);
+    }
+    bool isFile = textLength >= ReplayMagicSize && memcmp(ReplayText, REPLAY_MAGIC, ReplayMagicSize) == 0;
+    if (file && !isFile && HasReplayLinkMark(ReplayText, textLength)) {
+        if (!LoadReplayLink(ReplayText, textLength))
+            Fail(name, "cannot play", ReplayLinkFailureReason());
+        return;
+    }
+    // A replay file, or nothing that plays: the file's own check says why.
+    if (!LoadReplayFile(name))
+        Fail(name, "cannot play", ReplayFailureReason());
 }
 
 // --link: the link of the replay on standard output, one line.
