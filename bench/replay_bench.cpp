@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include "bench/fresh_start.h"
 #include <cstdio>
+#include <string>
 #include <ctime>
 #include <unistd.h>
 #include "app/start/app_main.h"
@@ -238,4 +239,32 @@ void BM_CheckLargestReplay(benchmark::State &state)
     state.counters["scenes"] = (double)info.sceneInputs;
 }
 BENCHMARK(BM_CheckLargestReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The costliest recipe a replay can carry: ellipses that walk some 131,000
+// steps each to draw nothing on the field, 2,520 of them (a recipe's whole
+// script), at the start and in 200 "Clear"s. Refused within the replay's
+// drawing steps; its processor time is the bound to keep under 2 s.
+// Written to CostlyName, for vorl-sim --replay to refuse.
+const char CostlyName[] = "/tmp/vorl_costly.vorlreplay";
+
+void BM_CheckCostlyRecipes(benchmark::State &state)
+{
+    BenchFreshStart();
+    std::string script;
+    for (int i = 0; i < 2520; i++)
+        script += "ELLIPSE 0 0 65536 65536 1\n";
+    std::vector<uint8_t> bytes = CraftScriptReplay(script, ReplaySceneInputsMax);
+    if (FILE *file = fopen(CostlyName, "wb")) {
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+    ReplayFileRecord info;
+    bool checked = true;
+    for (auto _ : state)
+        checked = CheckReplay(bytes.data(), bytes.size(), info);
+    if (checked)
+        state.SkipWithError("the costly recipes were not refused");
+    state.counters["bytes"] = (double)bytes.size();
+}
+BENCHMARK(BM_CheckCostlyRecipes)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Room for the link of a long session; longer texts are refused by name.
-enum { PastedTextMaxSize = 1 << 20 };
+// Room for the link of any replay (the replays' own code checks that it
+// holds the longest), so that every link the program writes can be pasted
+// back; a longer text is refused for its length, as every reader of links
+// refuses it.
+enum { PastedTextMaxSize = 9 << 20 };
 
 // Where a WM_PASTE's text came from, in its lParam: the clipboard, or the
 // address the page was opened at (or moved to), whose fragment is a link.

@@ -2,6 +2,7 @@
 // Field in one colour, covering exactly the cells the window system's
 // drawing rules give.
 #pragma once
+#include <cstdint>
 #include "paint/palette.h"
 
 enum {
@@ -30,3 +31,9 @@ struct DrawStateRecord {
                         // the pump asks for the repaint and clears it
 };
 extern DrawStateRecord DrawState;
+
+// The steps every shape has taken, to bound what a drawing costs: each
+// shape counts the Field's rows (no fill or stroke walks more), an ellipse
+// its trace besides (about its width and height, however far off the
+// Field). Only grows; a caller measures the difference. Lives to exit.
+extern int64_t DrawSteps;

@@ -34,6 +34,7 @@ static void FillRow(int64_t left, int64_t right, int64_t y, int)
 static void TraceEllipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1, EllipseRowFn row)
 {
     int64_t a = x1 - x0, b = y1 - y0, oddHeight = b & 1;
+    DrawSteps += a + b + 2;
     int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (oddHeight + 1) * a * a;
     int64_t err = dx + dy + oddHeight * a * a;
     y0 += (b + 1) / 2;

@@ -61,6 +61,7 @@ int PenReach()
 
 void BeginShape(int mode, ColorValue color)
 {
+    DrawSteps += FieldHeight;
     DrawState.currentMode = mode;
     DrawState.currentColor = color;
     Shape.byte = MatchColorIndex(color);

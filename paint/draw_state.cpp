@@ -5,6 +5,8 @@
 // flag starts at 1 and the pen width at 0 (one cell).
 DrawStateRecord DrawState = {1, 0, 0, 0, 0};
 
+int64_t DrawSteps;
+
 int SetPenWidth(int width)
 {
     // Kept as given; widths below 1 draw one cell wide (PenWidthInUse).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "scene/checksum.h"
 #include "scene/regular_file.h"
+#include "scene/scene_file.h"
 #include "paint/palette.h"
 #include "sim/grains.h"
 
@@ -128,7 +129,7 @@ void EndNewSceneCapture()
 
 bool NewSceneRecipeNow(SceneRecipe &recipe)
 {
-    if (!Capture.kept || ParticleList.count < 0 || ParticleList.count > ParticleCapacity
+    if (!Capture.kept || !GrainCountFits(ParticleList.count)
         || SceneBodySum() != Capture.bodySum)
         return false;
     recipe.entryCount = Capture.entryCount;

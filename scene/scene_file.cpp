@@ -192,6 +192,19 @@ static bool InRange(int value, int low, int high)
     return value >= low && value <= high;
 }
 
+// Any count the grain list can hold: the step walks exactly count entries
+// and the file holds exactly count grains, so every count from none to a
+// full list is a scene, whatever a new scene starts with.
+bool GrainCountFits(int count)
+{
+    return InRange(count, 0, ParticleCapacity);
+}
+
+static int RefuseGrainCount(int count)
+{
+    return Refuse("grain count %d outside 0-%d", count, (int)ParticleCapacity);
+}
+
 // Everything this system cannot have written, or that the step and the
 // menu could not work with, is refused here, before anything changes.
 static int CheckScene(const uint8_t *b, size_t length)
@@ -204,13 +217,9 @@ static int CheckScene(const uint8_t *b, size_t length)
     int height = GetInt16(b + SceneHeightOffset);
     if (width != FieldWidth || height != FieldHeight)
         return Refuse("field of %d x %d cells, not %d x %d", width, height, FieldWidth, FieldHeight);
-    // Every scene starts with a new scene's grains, and no play adds or
-    // removes one: any other count is a file this system did not write
-    // (docs/scene-file.md tells which states play can reach).
     int count = GetInt16(b + SceneCountOffset);
-    if (count != NewSceneGrainCount)
-        return Refuse("grain count %d, not %d: a scene always has the %d grains it starts with", count,
-                      (int)NewSceneGrainCount, (int)NewSceneGrainCount);
+    if (!GrainCountFits(count))
+        return RefuseGrainCount(count);
     int penSize = b[SceneSizesOffset] & SizeMask;
     int eraserSize = b[SceneSizesOffset] >> SizeBits;
     if (penSize > MaxToolSize || eraserSize > MaxToolSize)
@@ -287,8 +296,8 @@ static int StoredGrainCount()
 {
     SceneReason[0] = 0;
     int count = ParticleList.count;
-    if (count < 0 || count > ParticleCapacity) {
-        Refuse("grain count %d outside 0-%d", count, ParticleCapacity);
+    if (!GrainCountFits(count)) {
+        RefuseGrainCount(count);
         return -1;
     }
     return count;
@@ -312,6 +321,16 @@ size_t SceneImageHeadLength(const uint8_t *image, size_t length)
         return 0;
     size_t head = (size_t)CellsOffset(image[SceneMarkerOffset] == BackgroundMarker);
     return length < head ? 0 : head;
+}
+
+bool SceneImageHasPicture(const uint8_t *image, size_t length)
+{
+    return length >= SceneFixedSize && image[SceneMarkerOffset] == BackgroundMarker;
+}
+
+int SceneImageGrainCount(const uint8_t *image, size_t length)
+{
+    return length >= SceneFixedSize ? GetInt16(image + SceneCountOffset) : -1;
 }
 
 int LoadSceneImage(const uint8_t *image, size_t length)

@@ -58,10 +58,19 @@ int LoadSceneImage(const uint8_t *image, size_t length);
 // colour section its marker chooses), that is its settings and colours.
 // Its length, 0 when image (length bytes) is too short to hold one.
 size_t SceneImageHeadLength(const uint8_t *image, size_t length);
+// What an image's head says (length bytes at image): whether it is marked
+// for a picture's colours, and its grain count; false and -1 when it is
+// too short to say.
+bool SceneImageHasPicture(const uint8_t *image, size_t length);
+int SceneImageGrainCount(const uint8_t *image, size_t length);
 // The rest of an image as the scene is now: the cells and the grains, as
 // StoreSceneImage writes them after the head. Their length (body holds
 // SceneImageMaxSize bytes), 0 as StoreSceneImage.
 size_t StoreSceneBody(uint8_t *body);
+
+// Whether a scene may hold count grains: 0 to the list's capacity. Loading,
+// saving and a fresh scene's recipe all ask here.
+bool GrainCountFits(int count);
 
 // LoadSceneImage's checks alone: 1 when image would load, 0 (with the
 // reason) when it would be refused. Changes nothing else.

@@ -29,6 +29,7 @@
 #include "scene/decimal.h"
 #include "scene/file_replace.h"
 #include "scene/new_scene.h"
+#include "scene/regular_file.h"
 #include "scene/scene_file.h"
 #include "sim/field.h"
 #include "app/cycle/frames.h"
@@ -61,11 +62,11 @@ static const UsageWordRecord UsageNewScene[] = {
     {"[--help]", false},       {"[--version]", false},
 };
 static const UsageWordRecord UsageReplay[] = {
-    {"--replay FILE|LINK", false}, {"[--save FILE]", false}, {"[--png FILE]", true},
+    {"--replay FILE|LINK|-", false}, {"[--save FILE]", false}, {"[--png FILE]", true},
     {"[--gif FILE [--gif-every K]]", true}, {"[--scale N]", true}, {"[--bench]", false},
 };
 static const UsageWordRecord UsageLink[] = {
-    {"--replay FILE|LINK", false}, {"--link", false}, {"[--page-url URL]", false},
+    {"--replay FILE|LINK|-", false}, {"--link", false}, {"[--page-url URL]", false},
 };
 
 // One line of --help per option, in the order of the usage; the parser
@@ -90,7 +91,7 @@ static const OptionHelpRecord OptionHelp[] = {
     {"--gif-every", "K", "a GIF picture every K frames (default 1)", true},
     {"--scale", "N", "draw each cell of the pictures as N x N pixels, N = 1-8", true},
     {"--bench", nullptr, "print frames per second and ns per grain per step", false},
-    {"--replay", "FILE|LINK", "play a replay file, or a link to one, to its end", false},
+    {"--replay", "FILE|LINK|-", "play a replay (file, link, or - for standard input) to its end", false},
     {"--link", nullptr, "print the replay's link instead of playing it", false},
     {"--page-url", "URL", "the page address before the link's #r=", false},
     {"--help", nullptr, "print this help and exit", false},
@@ -536,19 +537,69 @@ static long long RunFramesTimed()
     return elapsed;
 }
 
-// --replay's file, or its link when no file has that name: a file named
-// like a link still plays as the file it is.
-static void LoadReplay()
+// A replay read whole from a file or standard input, as a file's bytes or
+// a link's text: room for the longest link of any replay and a byte more,
+// to tell a longer text. Only while LoadReplay runs.
+static char ReplayText[ReplayLinkMaxSize + 1];
+
+// Reads from whole into ReplayText (what names it); its length.
+static size_t ReadReplayText(FILE *from, const char *what)
 {
-    struct stat entry;
-    size_t length = strlen(Options.replay);
-    if (stat(Options.replay, &entry) == 0 || !HasReplayLinkMark(Options.replay, length)) {
-        if (!LoadReplayFile(Options.replay))
-            Fail(Options.replay, "cannot play", ReplayFailureReason());
+    size_t length = fread(ReplayText, 1, sizeof ReplayText, from);
+    if (ferror(from))
+        Fail(what, "cannot be read", strerror(errno));
+    return length;
+}
+
+// A link's text, or a replay file's bytes, from standard input.
+static void LoadReplayFromInput()
+{
+    const char *what = "standard input";
+    size_t length = ReadReplayText(stdin, what);
+    if (length >= ReplayMagicSize && memcmp(ReplayText, REPLAY_MAGIC, ReplayMagicSize) == 0) {
+        if (length > ReplayFileMaxBytes)
+            Fail(what, "cannot play", "longer than any replay file");
+        memcpy(ReplayBytes, ReplayText, length);
+        if (!CheckReplay(ReplayBytes, length, ReplayFile))
+            Fail(what, "cannot play", ReplayFailureReason());
         return;
     }
-    if (!LoadReplayLink(Options.replay, length))
-        Fail("the link", "cannot play", ReplayLinkFailureReason());
+    if (!LoadReplayLink(ReplayText, length))
+        Fail(what, "cannot play", ReplayLinkFailureReason());
+}
+
+// --replay's file, or its link when no file has that name: a file named
+// like a link still plays as the file it is. A file that holds a link's
+// text plays the link, and "-" reads either from standard input, so that
+// every link --link writes plays again, whatever its length.
+static void LoadReplay()
+{
+    const char *name = Options.replay;
+    if (strcmp(name, "-") == 0)
+        return LoadReplayFromInput();
+    struct stat entry;
+    size_t length = strlen(name);
+    if (stat(name, &entry) != 0 && HasReplayLinkMark(name, length)) {
+        if (!LoadReplayLink(name, length))
+            Fail("the link", "cannot play", ReplayLinkFailureReason());
+        return;
+    }
+    char reason[ReplayLinkReasonSize];
+    FILE *file = OpenRegularFile(name, "rb", reason, sizeof reason);
+    size_t textLength = 0;
+    if (file) {
+        textLength = ReadReplayText(file, name);
+        fclose(file);
+    }
+    bool isFile = textLength >= ReplayMagicSize && memcmp(ReplayText, REPLAY_MAGIC, ReplayMagicSize) == 0;
+    if (file && !isFile && HasReplayLinkMark(ReplayText, textLength)) {
+        if (!LoadReplayLink(ReplayText, textLength))
+            Fail(name, "cannot play", ReplayLinkFailureReason());
+        return;
+    }
+    // A replay file, or nothing that plays: the file's own check says why.
+    if (!LoadReplayFile(name))
+        Fail(name, "cannot play", ReplayFailureReason());
 }
 
 // --link: the link of the replay on standard output, one line.

@@ -1,5 +1,6 @@
 // The replay file's check: nothing is trusted before it passed whole.
 #include "app/replay/replay_file.h"
+#include "app/replay/replay_recipe.h"
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -74,6 +75,7 @@ bool BeginReplayCheck(const uint8_t *bytes, size_t length)
 {
     ReplayReason[0] = 0;
     ReplayCheck = ReplayCheckRecord();
+    StartRecipeSteps();
     ReplayCheck.bytes = bytes;
     ReplayCheck.length = length;
     ReplayCheck.stage = ReplayCheckRefused;

@@ -67,6 +67,8 @@ static bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+const char ReplayLinkTooLong[] = "longer than the link of any replay";
+
 static bool Refuse(const char *why)
 {
     snprintf(LinkReason, sizeof LinkReason, "%s", why);
@@ -84,7 +86,7 @@ bool LoadReplayLink(const char *text, size_t length)
     while (length > 0 && IsSpace(text[length - 1]))
         length--;
     if (length > ReplayLinkMaxSize)
-        return Refuse("longer than the link of any replay");
+        return Refuse(ReplayLinkTooLong);
     // The first '#' begins a link's fragment, as in any address.
     const char *fragment = (const char *)memchr(text, '#', length);
     if (!fragment)

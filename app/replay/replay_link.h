@@ -20,6 +20,10 @@ enum {
 // The longest text that can hold the link of a legal replay.
 constexpr size_t ReplayLinkMaxSize = PageAddressMaxSize + ReplayLinkMarkSize + LinkCodeBound(ReplayFileMaxBytes);
 
+// Why a text longer than ReplayLinkMaxSize is not read, the same in the
+// window, the page and vorl-sim.
+extern const char ReplayLinkTooLong[];
+
 // Whether address can stand before a link's fragment: http or https, a
 // host, no fragment of its own, no spaces or control characters, at most
 // PageAddressMaxSize characters. False with the reason.

@@ -84,6 +84,9 @@ bool RunReplayLinkCommand(int32_t command)
     return true;
 }
 
+// A pasted text that was not kept is longer than any link.
+static_assert(PastedTextMaxSize >= ReplayLinkMaxSize, "a pasted text holds the link of any replay");
+
 // Why the last link handed to OpenReplayLinkInWindow was not played;
 // empty when it was. Rewritten by each; lives to exit.
 static char LinkRefusal[ReplayLinkReasonSize];
@@ -101,7 +104,7 @@ static void OpenReplayLinkInWindow(const char *text, size_t length, const char *
     EndReplayWith("replay ended");
     LinkRefusal[0] = 0;
     if (!text && length > 0) {
-        snprintf(LinkRefusal, sizeof LinkRefusal, "%s longer than %d characters", source, PastedTextMaxSize);
+        snprintf(LinkRefusal, sizeof LinkRefusal, "%s", ReplayLinkTooLong);
     } else if (length == 0) {
         snprintf(LinkRefusal, sizeof LinkRefusal, "%s holds no text", source);
     } else {

@@ -13,6 +13,7 @@
 #include "app/commands/play_commands.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_journal.h"
+#include "app/replay/replay_recipe.h"
 #include "app/replay/replay_state.h"
 #include "app/commands/setting_commands.h"
 #include "app/scenes/scene_save.h"
@@ -70,6 +71,7 @@ static void ReadNextInput()
 void BeginReplay()
 {
     ReplayPlayer = ReplayPlayerRecord();
+    StartRecipeSteps();
     ByteSource start = {ReplayBytes + ReplayFile.startAt, ReplayFile.startLength, 0, false};
     uint32_t frame = 0;
     ReadReplayStart(start, ReplayFile.flags, true, &frame);

@@ -4,13 +4,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "app/replay/replay_format.h"
 #include "paint/palette.h"
 #include "scene/scene_file.h"
 
 enum {
     RecipeFilesKnown = (1 << RecipeFileCount) - 1,
     SceneHeadMax = SceneFixedSize + ScenePaletteBytes,
-    FaultSize = 96
+    FaultSize = 128,
+    // Recipes kept with what they built, and the longest kept: a head, a
+    // script and a picture that pack well.
+    BuiltRecipes = 2,
+    BuiltRecipeMax = 256 * 1024,
+    // A recipe is written only when its build takes at most this share of
+    // a replay's steps (else the scene's image is): every replay the
+    // program writes, with as many scenes as it may hold, stays within.
+    RecipeStepsKept = ReplayRecipeStepsMax / (ReplaySceneInputsMax + 1)
 };
 
 // A recipe's own image, built to be compared with the scene's.
@@ -24,6 +33,51 @@ static uint8_t *const RecipeFileBytes[RecipeFileCount] = {RecipeScriptBytes, Rec
 // Why the last recipe read was refused; only GetSceneRecipe writes it.
 static char Fault[FaultSize];
 
+// The drawing steps the recipe builds of the replay being checked or
+// played have taken. Zeroed by StartRecipeSteps; lives to exit.
+static int64_t RecipeStepsTaken;
+
+void StartRecipeSteps()
+{
+    RecipeStepsTaken = 0;
+}
+
+// The last recipes built, by their bytes as the replay holds them, with
+// the image each built: the bytes alone decide the image, so a replay's
+// start and its "Clear"s in an unchanged folder are built once, when it is
+// checked and again when it is played. Filled in turn by GetSceneRecipe;
+// lives to exit.
+static struct {
+    uint8_t bytes[BuiltRecipeMax];
+    size_t length;
+    uint8_t image[SceneImageMaxSize];
+    size_t imageLength;
+} Built[BuiltRecipes];
+static int NextBuilt;
+
+static const uint8_t *BuiltImage(const uint8_t *bytes, size_t length, size_t *imageLength)
+{
+    for (auto &built : Built) {
+        if (built.imageLength != 0 && built.length == length && memcmp(built.bytes, bytes, length) == 0) {
+            *imageLength = built.imageLength;
+            return built.image;
+        }
+    }
+    return nullptr;
+}
+
+static void KeepBuilt(const uint8_t *bytes, size_t length, const uint8_t *image, size_t imageLength)
+{
+    if (length > BuiltRecipeMax)
+        return;
+    auto &built = Built[NextBuilt];
+    NextBuilt = (NextBuilt + 1) % BuiltRecipes;
+    memcpy(built.bytes, bytes, length);
+    built.length = length;
+    memcpy(built.image, image, imageLength);
+    built.imageLength = imageLength;
+}
+
 const char *ReplayRecipeFault()
 {
     return Fault;
@@ -34,7 +88,8 @@ bool SceneRecipeOf(const uint8_t *image, size_t length, SceneRecipe &recipe)
     if (!NewSceneRecipeNow(recipe))
         return false;
     size_t head = SceneImageHeadLength(image, length);
-    return ExpandSceneRecipe(recipe, image, head, RecipeImage) == length && memcmp(RecipeImage, image, length) == 0;
+    return ExpandSceneRecipe(recipe, image, head, RecipeImage, RecipeStepsKept) == length
+        && memcmp(RecipeImage, image, length) == 0;
 }
 
 void PutSceneRecipe(ByteSink &sink, const uint8_t *image, size_t length, const SceneRecipe &recipe)
@@ -65,6 +120,7 @@ size_t GetSceneRecipe(ByteSource &source, uint8_t *image)
 {
     Fault[0] = 0;
     SceneRecipe recipe = SceneRecipe();
+    size_t from = source.used;
     size_t head = GetPackedBytes(source, RecipeHead, sizeof RecipeHead);
     if (source.bad)
         return Refuse(source, "a fresh scene's head is damaged");
@@ -86,9 +142,20 @@ size_t GetSceneRecipe(ByteSource &source, uint8_t *image)
                          RecipeFileMax[file]);
         recipe.files[file] = RecipeFile{1, RecipeFileBytes[file], length};
     }
-    size_t length = ExpandSceneRecipe(recipe, RecipeHead, head, image);
-    if (length == 0 || !CheckSceneImage(image, length))
+    const uint8_t *bytes = source.data + from;
+    size_t recipeLength = source.used - from;
+    size_t length = 0;
+    if (const uint8_t *built = BuiltImage(bytes, recipeLength, &length)) {
+        memcpy(image, built, length);
+        return length;
+    }
+    length = ExpandSceneRecipe(recipe, RecipeHead, head, image, ReplayRecipeStepsMax - RecipeStepsTaken);
+    RecipeStepsTaken += SceneRecipeSteps();
+    if (length == 0)
+        return Refuse(source, "a fresh scene's %s", SceneRecipeFault());
+    if (!CheckSceneImage(image, length))
         return Refuse(source, "a fresh scene's head is no scene's");
+    KeepBuilt(bytes, recipeLength, image, length);
     return length;
 }
 

@@ -241,7 +241,10 @@ TEST_F(ReplayLinkTest, PageLinksTellWhyTheyWereNotPlayed)
     } cases[] = {
         {"junk", "#r=no link at all", 0, "character 3"},
         {"empty", "", 0, "the link holds no text"},
-        {"too long", "", PastedTextMaxSize + 1, "the link longer than"},
+        {"too long", "", PastedTextMaxSize + 1, "longer than the link of any replay"},
+        // Past a megabyte, where texts were once cut off, and within the
+        // longest link: read as a link.
+        {"long junk", "#r=" + std::string(2 << 20, 'A') + "%", 0, "not base64url"},
         {"cut", link.substr(0, link.size() - 7), 0, "cut"},
         {"no mark", "http://127.0.0.1:8000/#s=AAAA", 0, "does not begin with"},
         {"the link", link, 0, nullptr},

@@ -11,6 +11,7 @@
 #include "app/replay/replay_format.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_player.h"
+#include "app/replay/replay_recipe.h"
 #include "app/replay/replay_state.h"
 #include "paint/draw.h"
 #include "paint/palette_realize.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum { AtScene = 36, HeaderFlagsAt = ReplayMagicSize + 2, SpeedAt = 26, CountAt = 20, MarkerAt = 12 };
+enum { AtScene = 36, HeaderFlagsAt = ReplayMagicSize + 2, SpeedAt = 26, CountAt = 20, MarkerAt = 12, PictureHead = 1052 };
 
 void WriteFile(const char *name, const std::string &bytes)
 {
@@ -292,6 +293,9 @@ TEST_F(ReplayRecipeTest, FreshStartsAreKeptAsTheirRecipe)
 TEST_F(ReplayRecipeTest, AScenePlayedOnIsWrittenAsItsImage)
 {
     const std::string longScript = ScriptTooLongToKeep();
+    std::string costlyScript;
+    while (costlyScript.size() < 2000)
+        costlyScript += "ELLIPSE -900 -900 1200 1300 1\n";
     const struct {
         const char *name;
         void (*since)();
@@ -306,6 +310,7 @@ TEST_F(ReplayRecipeTest, AScenePlayedOnIsWrittenAsItsImage)
         {"a stroke undone", [] { Stroke(WM_LBUTTONDOWN, 10, 60, 300); Command(CmdUndo); }, nullptr, true},
         {"a stroke, then Clear", [] { Stroke(WM_LBUTTONDOWN, 10, 60, 300); Command(CmdClear); }, nullptr, true},
         {"a script too long to keep", [] {}, &longScript, false},
+        {"a script that draws more than a replay's share of steps", [] {}, &costlyScript, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,8 +487,12 @@ TEST_F(ReplayRecipeTest, CraftedRecipesAreCheckedAgainstEveryLimit)
          ReplayFlagRecipe, 0, "files 0x4"},
         {"a file of no kind", [](RecipeParts &p, const std::string &) { p.present = 8; }, ReplayFlagRecipe, 0,
          "files 0x8"},
-        {"a palette of 256 entries", [](RecipeParts &p, const std::string &) { p.entries = 256; }, ReplayFlagRecipe,
-         0, nullptr},
+        // 256 entries in effect are a picture's: its head is marked.
+        {"a palette of 256 entries",
+         [](RecipeParts &p, const std::string &) {
+             p.entries = 256, p.head[MarkerAt] = 'B', p.head.resize(PictureHead, 0);
+         },
+         ReplayFlagRecipe, 0, nullptr},
         {"a palette of 257 entries", [](RecipeParts &p, const std::string &) { p.entries = 257; }, ReplayFlagRecipe,
          0, "257 entries"},
         {"a head cut short", [](RecipeParts &p, const std::string &) { p.head.resize(10); }, ReplayFlagRecipe, 0,
@@ -494,6 +503,34 @@ TEST_F(ReplayRecipeTest, CraftedRecipesAreCheckedAgainstEveryLimit)
          ReplayFlagRecipe, 0, "head"},
         {"another grain count", [](RecipeParts &p, const std::string &) { p.head[CountAt]--; }, ReplayFlagRecipe, 0,
          "head"},
+        {"a count the list holds, not the one the build lays out",
+         [](RecipeParts &p, const std::string &) { p.head[CountAt] = 100, p.head[CountAt + 1] = 0; }, ReplayFlagRecipe,
+         0, "100 grains"},
+        // The head's marker against what the files and the palette before
+        // make: a picture stays when a build brings no picture and no
+        // colours after a scene with one.
+        {"a picture's head, six entries before, no picture",
+         [](RecipeParts &p, const std::string &) { p.head[MarkerAt] = 'B', p.head.resize(PictureHead, 0); },
+         ReplayFlagRecipe, 0, "marked for a picture"},
+        {"a picture's head after a picture's palette, a script with colours",
+         [](RecipeParts &p, const std::string &) {
+             p.head[MarkerAt] = 'B', p.head.resize(PictureHead, 0), p.entries = 256;
+             p.present = 1, p.files[RecipeScript] = "WALLCOLOR 1 2 3\n";
+         },
+         ReplayFlagRecipe, 0, "marked for a picture"},
+        {"a plain head, a picture and its colours",
+         [](RecipeParts &p, const std::string &) {
+             p.present = 6, p.files[RecipeRaw] = Picture(), p.files[RecipePal] = PictureColors();
+         },
+         ReplayFlagRecipe, 0, "lacks the picture"},
+        {"a plain head after a picture's palette",
+         [](RecipeParts &p, const std::string &) { p.entries = 256; }, ReplayFlagRecipe, 0, "lacks the picture"},
+        {"a picture without its colours after a picture's palette, a picture's head",
+         [](RecipeParts &p, const std::string &) {
+             p.head[MarkerAt] = 'B', p.head.resize(PictureHead, 0), p.entries = 256;
+             p.present = 2, p.files[RecipeRaw] = Picture();
+         },
+         ReplayFlagRecipe, 0, nullptr},
         {"the last byte cut", [](RecipeParts &p, const std::string &) { p.present = 1, p.files[RecipeScript] = "BOX"; },
          ReplayFlagRecipe, 1, "damaged"},
         {"unknown flags", [](RecipeParts &, const std::string &) {}, ReplayFlagRecipe | 4, 0, "unknown flags 0x4"},
@@ -521,6 +558,53 @@ TEST_F(ReplayRecipeTest, CraftedRecipesAreCheckedAgainstEveryLimit)
     ReplayFileRecord info;
     EXPECT_FALSE(CheckReplay(image.data(), image.size(), info));
     EXPECT_NE(strstr(ReplayFailureReason(), "head"), nullptr) << ReplayFailureReason();
+}
+
+// A script that costs more than it can draw (ellipses far larger than the
+// Field), in a replay's start and 200 "Clear"s, is refused within the
+// drawing steps a replay may take, before its first build is paid.
+TEST_F(ReplayRecipeTest, ABuildPastTheStepsIsRefusedWithinThem)
+{
+    std::string script;
+    for (int i = 0; i < 2520; i++)
+        script += "ELLIPSE 0 0 65536 65536 1\n";
+    const std::vector<uint8_t> bytes = CraftScriptReplay(script, 200);
+    // One shape's steps: the most a build goes past its limit.
+    const int64_t shape = FieldHeight + 2 * 65536 + 2;
+    const auto before = StateNow();
+    const int64_t steps = DrawSteps;
+    ReplayFileRecord info;
+    EXPECT_FALSE(CheckReplay(bytes.data(), bytes.size(), info));
+    EXPECT_NE(strstr(ReplayFailureReason(), "drawing steps"), nullptr) << ReplayFailureReason();
+    EXPECT_LE(DrawSteps - steps, ReplayRecipeStepsMax + shape);
+    ExpectStateAsBefore(before);
+}
+
+// A replay whose start and every "Clear" hold the same recipe builds it
+// once, to check it and to play it; each build's steps count.
+TEST_F(ReplayRecipeTest, IdenticalRecipesAreBuiltOnce)
+{
+    const std::string script = "PENWIDTH 5\nFILLELLIPSE 10 100 300 380 1\nLINE 0 70 335 401 2\nBOX 5 5 300 50 1\n";
+    WriteFile("init.txt", script);
+    const int64_t beforeBuild = DrawSteps;
+    BuildNewScene();
+    const int64_t build = DrawSteps - beforeBuild;
+    RemoveSceneFiles();
+    ResetColors();
+    UseColorSet();
+    BuildNewScene();
+    // Another script each time, so that no earlier build is kept.
+    const std::string own = script + "; " + std::to_string(DrawSteps) + "\n";
+    const std::vector<uint8_t> bytes = CraftScriptReplay(own, 200);
+    int64_t steps = DrawSteps;
+    ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), ReplayFile)) << ReplayFailureReason();
+    EXPECT_EQ(DrawSteps - steps, build) << "checked";
+    memcpy(ReplayBytes, bytes.data(), bytes.size());
+    steps = DrawSteps;
+    BeginReplay();
+    PlayReplayToEnd(nullptr);
+    EXPECT_EQ(DrawSteps - steps, 0) << "played";
+    EXPECT_EQ(ParticleList.count, NewSceneGrainCount);
 }
 
 }  // namespace

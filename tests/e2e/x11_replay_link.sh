@@ -61,6 +61,31 @@ for text in "$fragment" "$(cat linked.txt)" "  $fragment
     "$sim" --replay "$text" --save fromlink.vorl || fail "--replay of the link failed"
     cmp -s fromlink.vorl fromfile.vorl || fail "the link played to another scene than its file"
 done
+# A link from a file that holds its text, and a link or the replay file
+# itself on standard input: no argument has to hold a long link.
+for source in "linked.txt|linked.txt" "-|linked.txt" "-|$replay"; do
+    IFS='|' read -r name input <<<"$source"
+    rm -f fromlink.vorl
+    "$sim" --replay "$name" --save fromlink.vorl <"$input" || fail "--replay $name <$input failed"
+    cmp -s fromlink.vorl fromfile.vorl || fail "--replay $name <$input played to another scene"
+done
+# Past the longest link of any replay, and a text that holds no link.
+{ printf '#r='; head -c $((9 << 20)) /dev/zero | tr '\0' A; } >long.txt
+printf 'hello\n' >junk.txt
+for case in "long.txt|file|longer than the link of any replay" "long.txt|input|longer than the link of any replay" \
+            "junk.txt|file|not a replay file" "junk.txt|input|no replay link"; do
+    IFS='|' read -r name how reason <<<"$case"
+    code=0
+    if [ "$how" = file ]; then
+        "$sim" --replay "$name" --save bad.vorl 2>err.txt || code=$?
+    else
+        "$sim" --replay - --save bad.vorl <"$name" 2>err.txt || code=$?
+    fi
+    [ "$code" = 1 ] || fail "$name as $how: exit $code"
+    grep -q "cannot play: .*$reason" err.txt || fail "$name as $how: $(cat err.txt)"
+    [ ! -e bad.vorl ] || fail "$name as $how: a scene was written"
+done
+rm -f long.txt
 # A file whose name holds the mark still plays as the file.
 cp "$replay" "#r=not-a-link"
 "$sim" --replay "#r=not-a-link" --save named.vorl || fail "a file named like a link was not played"

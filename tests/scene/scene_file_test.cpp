@@ -382,29 +382,48 @@ TEST_F(SceneFile, RangedFieldsLoadAtBothEndsAndAreRefusedOnePast)
     }
 }
 
-// Play never adds or removes a grain: a count other than a new scene's is
-// refused, with as many grains in the file as it says, each on a free
-// cell, and changes nothing.
-TEST_F(SceneFile, OnlyTheNewScenesGrainCountLoads)
+// Every count the grain list can hold loads with as many grains, each on
+// a free cell, and is saved again byte for byte; a count it cannot hold is
+// refused for its count and changes nothing, however many grains follow.
+TEST_F(SceneFile, EveryGrainCountTheListHoldsLoadsAndNoOther)
 {
     MakeScene();
     const std::vector<uint8_t> valid = SavedImage("valid.vorl");
-    snprintf(SceneFileName, sizeof SceneFileName, "count.vorl");
-    for (int count : {0, 1, (int)NewSceneGrainCount - 1, (int)NewSceneGrainCount + 1, (int)ParticleCapacity}) {
-        SCOPED_TRACE(count);
+    const struct {
+        int count;
+        bool loads;
+    } cases[] = {
+        {0, true},
+        {1, true},
+        {100, true},
+        {NewSceneGrainCount - 1, true},
+        {NewSceneGrainCount, true},
+        {ParticleCapacity, true},
+        {-1, false},
+        {INT16_MIN, false},
+        {ParticleCapacity + 1, false},
+        {INT16_MAX, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
         std::vector<uint8_t> image = valid;
-        PutCountAndGrains(image, count);
+        PutCountAndGrains(image, c.count);
+        ASSERT_EQ(GetInt16(image, CountAt), c.count);
         WriteBytes("count.vorl", image);
+        ForgetScene();
+        snprintf(SceneFileName, sizeof SceneFileName, "count.vorl");
         SceneState before = SceneState::Take(CheckedIds());
-        EXPECT_EQ(LoadScene(), 0);
-        EXPECT_NE(strstr(SceneFailureReason(), "16366 grains"), nullptr) << SceneFailureReason();
-        ExpectSameState(before, SceneState::Take(CheckedIds()));
+        if (!c.loads) {
+            EXPECT_EQ(LoadScene(), 0);
+            EXPECT_NE(strstr(SceneFailureReason(), "grain count"), nullptr) << SceneFailureReason();
+            ExpectSameState(before, SceneState::Take(CheckedIds()));
+            continue;
+        }
+        ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
+        EXPECT_EQ(ParticleList.count, c.count);
+        EXPECT_EQ(memcmp(ParticleList.entries, &image[GrainsAt], 4 * (size_t)c.count), 0);
+        EXPECT_TRUE(SavedImage("again.vorl") == image);
     }
-    std::vector<uint8_t> image = valid;
-    PutCountAndGrains(image, NewSceneGrainCount);
-    WriteBytes("count.vorl", image);
-    ASSERT_EQ(LoadScene(), 1) << SceneFailureReason();
-    EXPECT_EQ(ParticleList.count, NewSceneGrainCount);
 }
 
 // States that look impossible but that play makes load and save again
