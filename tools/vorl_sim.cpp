@@ -91,7 +91,7 @@ static const OptionHelpRecord OptionHelp[] = {
     {"--gif-every", "K", "a GIF picture every K frames (default 1)", true},
     {"--scale", "N", "draw each cell of the pictures as N x N pixels, N = 1-8", true},
     {"--bench", nullptr, "print frames per second and ns per grain per step", false},
-    {"--replay", "FILE|LINK|-", "play a replay (file, link, or - for standard input) to its end", false},
+    {"--replay", "FILE|LINK|-", "play a replay file or link to its end (-: standard input)", false},
     {"--link", nullptr, "print the replay's link instead of playing it", false},
     {"--page-url", "URL", "the page address before the link's #r=", false},
     {"--help", nullptr, "print this help and exit", false},
