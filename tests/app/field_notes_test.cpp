@@ -178,10 +178,11 @@ TEST_F(FieldNotesTest, PausedShowsAtStopAloneAndANoteAtEverySpeed)
         ChooseSpeed(speed);
         PresentFrame();
         EXPECT_EQ(FieldNote(), beneath);
-        ShowTitleNoteFor("saved my.vorl", 3000);
+        const uint32_t lasts = NoteMsFor("saved my.vorl");
+        ShowTitleNote("saved my.vorl");
         PresentFrame();
         EXPECT_EQ(FieldNote(), "Saved my.vorl");
-        ClockAt(Headless.ticks + 2999);
+        ClockAt(Headless.ticks + lasts - 1);
         PresentFrame();
         EXPECT_EQ(FieldNote(), "Saved my.vorl");
         ClockAt(Headless.ticks + 1);
@@ -209,12 +210,15 @@ TEST_F(FieldNotesTest, ANoteLastsItsTimeWhenThePumpsClockLagsOrWraps)
         ResetTitleNote();
         ClockAt(c.pumped);
         Headless.ticks = c.shownAt;
-        ShowTitleNoteFor("saved my.vorl", 1000);
+        const uint32_t lasts = NoteMsFor("saved my.vorl");
+        ShowTitleNote("saved my.vorl");
+        // Its time counts from the first present that shows it.
+        NoteOnScreen();
         ExpireTitleNote();
         EXPECT_STREQ(TitleNote.note, "saved my.vorl") << "the note went at once";
-        ClockAt(c.shownAt + 999);
+        ClockAt(c.shownAt + lasts - 1);
         EXPECT_STREQ(TitleNote.note, "saved my.vorl");
-        ClockAt(c.shownAt + 1000);
+        ClockAt(c.shownAt + lasts);
         EXPECT_STREQ(TitleNote.note, "") << "the note outlived its time";
     }
 }

@@ -130,7 +130,8 @@ struct KeyLine {
 };
 
 // The Keys list: the lines after "Keys" up to the blank line, each the
-// keys (", " between them), two spaces or more, and what they do.
+// keys (", " between them), two spaces or more, and what they do, which
+// may name one more key as "(KEY too)".
 std::vector<KeyLine> HelpKeyLines()
 {
     std::vector<KeyLine> lines;
@@ -153,6 +154,11 @@ std::vector<KeyLine> HelpKeyLines()
             keys = ".";
         keyLine.keys = Split(keys, ", ");
         keyLine.says = Lower(line.substr(gap));
+        // "redo (Ctrl+Shift+Z too)": a further key the column has no room for.
+        size_t open = line.find('(', gap), close = line.find(" too)", gap);
+        if (open != std::string::npos && close != std::string::npos && open < close)
+            for (const std::string &more : Split(line.substr(open + 1, close - open - 1), ", "))
+                keyLine.keys.push_back(more);
         lines.push_back(keyLine);
     }
     return lines;
