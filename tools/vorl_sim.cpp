@@ -25,6 +25,7 @@
 #include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
+#include "scene/build_link.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
 #include "scene/file_replace.h"
@@ -49,14 +50,15 @@ enum {
 
 // The usage names --png and --gif only where this build writes pictures.
 static const char UsageStart[] =
-    "usage: vorl-sim [--scene FILE] [--frames N] [--no-gate] [--seed N]\n"
+    "usage: vorl-sim [--scene FILE|LINK] [--frames N] [--no-gate] [--seed N]\n"
     "                [--sand1 K] [--sand2 K] [--speed V] [--save FILE]";
 static const char UsagePictures[] = " [--png FILE]\n                [--gif FILE [--gif-every K]] [--scale N]";
 static const char UsageEnd[] = " [--bench] [--help] [--version]\n";
 static const char UsageReplay[] = "       vorl-sim --replay FILE|LINK [--save FILE]";
 static const char UsageReplayPictures[] = " [--png FILE] [--gif FILE [--gif-every K]]\n                [--scale N]";
 static const char UsageReplayEnd[] = "\n                [--bench]\n"
-    "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n";
+    "       vorl-sim --replay FILE|LINK --link [--page-url URL]\n"
+    "       vorl-sim --scene FILE|LINK --link [--page-url URL]\n";
 
 static void PrintUsage(FILE *to)
 {
@@ -81,7 +83,7 @@ struct OptionsRecord {
     bool bench;
     const char *replay;
     bool framesGiven;
-    bool link;            // print the replay's link instead of playing it
+    bool link;            // print the replay's (or the scene's build) link instead of playing it
     const char *pageUrl;  // the address before the link's fragment
 };
 static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, false, false, 0, -1, -1, -1, false,
@@ -235,8 +237,12 @@ static void ParseOptions(int argc, char **argv)
     if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
                            || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
         UsageError("--replay takes only --save, --png, --gif, --gif-every, --scale and --bench", nullptr);
-    if (Options.link && (!Options.replay || Options.save || Options.png || Options.gif || Options.bench))
-        UsageError("--link takes only --replay and --page-url", nullptr);
+    // With --scene, the link is the scene's build link.
+    bool linkAlone = !Options.save && !Options.png && !Options.gif && !Options.bench && !Options.framesGiven
+                     && !Options.noGate && !Options.seedGiven && Options.sand1 < 0 && Options.sand2 < 0
+                     && Options.speed < 0;
+    if (Options.link && (!(Options.replay || Options.scene) || !linkAlone))
+        UsageError("--link takes only --replay or --scene, and --page-url", nullptr);
     if (Options.pageUrl && !Options.link)
         UsageError("--page-url without --link", nullptr);
     char reason[ReplayLinkReasonSize];
@@ -267,6 +273,29 @@ static long long NowNs()
     return (long long)now.tv_sec * NsPerSecond + now.tv_nsec;
 }
 
+// --scene's file, or its build link when no file has that name: a file
+// named like a link still loads as the file it is. A link's scene has no
+// file of its own; --save names one.
+static void LoadSceneOption()
+{
+    struct stat entry;
+    size_t length = strlen(Options.scene);
+    if (stat(Options.scene, &entry) == 0 || !HasBuildLinkMark(Options.scene, length)) {
+        UseSceneFile(Options.scene);
+        if (!LoadScene())
+            Fail(Options.scene, "cannot load", SceneFailureReason());
+        return;
+    }
+    static uint8_t image[SceneImageMaxSize];
+    char reason[BuildLinkReasonSize];
+    size_t made = ReadBuildLink(Options.scene, length, image, reason, sizeof reason);
+    if (made == 0)
+        Fail("the link", "cannot load", reason);
+    SceneFileName[0] = 0;
+    if (!LoadSceneImage(image, made))
+        Fail("the link", "cannot load", SceneFailureReason());
+}
+
 // The program's start-up, without the window.
 static void StartUpWithoutWindow()
 {
@@ -280,9 +309,7 @@ static void StartUpWithoutWindow()
     ResetGateSchedule();
     UseColorSet();
     if (Options.scene) {
-        UseSceneFile(Options.scene);
-        if (!LoadScene())
-            Fail(Options.scene, "cannot load", SceneFailureReason());
+        LoadSceneOption();
     } else {
         BuildNewScene();
     }
@@ -481,12 +508,20 @@ static void LoadReplay()
         Fail("the link", "cannot play", ReplayLinkFailureReason());
 }
 
-// --link: the link of the replay on standard output, one line.
+// --link: the link of the replay, or the build link of --scene's scene,
+// on standard output, one line.
 static void PrintLink()
 {
     errno = 0;
-    bool written = WriteReplayLink(ReplayBytes, ReplayFile.length, Options.pageUrl, stdout)
-        && putchar('\n') != EOF && fflush(stdout) == 0;
+    bool written;
+    if (Options.replay) {
+        written = WriteReplayLink(ReplayBytes, ReplayFile.length, Options.pageUrl, stdout);
+    } else {
+        static uint8_t image[SceneImageMaxSize];
+        size_t length = StoreSceneImage(image);
+        written = length > 0 && WriteBuildLink(image, length, Options.pageUrl, stdout);
+    }
+    written = written && putchar('\n') != EOF && fflush(stdout) == 0;
     if (!written)
         Fail("standard output", "cannot write the link", errno ? strerror(errno) : "");
 }
@@ -536,7 +571,10 @@ int main(int argc, char **argv)
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name too long", "");
     if (Options.link) {
-        LoadReplay();
+        if (Options.replay)
+            LoadReplay();
+        else
+            StartUpWithoutWindow();
         PrintLink();
         return 0;
     }
