@@ -21,9 +21,12 @@ enum {
     BuildLinkVersion = 1,
     BuildLinkChecksumSize = 4,
     BuildLinkReasonSize = 320,
+    // The most bytes the runs of the cells take: a run of one cell each,
+    // after no empty ones (three bytes a cell), and the last empty run.
+    BuildLinkRunsMax = 3 * FieldCells + 1,
     // Magic, version, the scene file's head with a picture's colours, the
-    // cells, the checksum.
-    BuildLinkBytesMax = BuildLinkMagicSize + 1 + SceneFixedSize + ScenePaletteBytes + FieldCells
+    // runs, the checksum.
+    BuildLinkBytesMax = BuildLinkMagicSize + 1 + SceneFixedSize + ScenePaletteBytes + BuildLinkRunsMax
                         + BuildLinkChecksumSize
 };
 

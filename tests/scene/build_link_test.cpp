@@ -177,17 +177,55 @@ std::string Crafted(std::vector<uint8_t> bytes, const std::function<void(std::ve
     return CodeLink(bytes);
 }
 
+// A count as the link writes it: 7-bit groups, the lowest first.
+void PutNumber(std::vector<uint8_t> &b, uint32_t n)
+{
+    for (; n > 0x7F; n >>= 7)
+        b.push_back((uint8_t)(n & 0x7F) | 0x80);
+    b.push_back((uint8_t)n);
+}
+
+struct Run {
+    uint32_t zeros, length;
+    uint8_t value;
+};
+
+// The head of payload, then runs (each: zeros, then length cells of value),
+// the last zeros to the end, the values: a payload as the writer makes it
+// for those cells, or broken as the runs are.
+std::vector<uint8_t> WithRuns(const std::vector<uint8_t> &payload, const std::vector<Run> &runs,
+                              const std::vector<uint8_t> &tail = {})
+{
+    size_t head = BuildLinkMagicSize + 1 + SceneFixedSize + SceneColorSetBytes;
+    std::vector<uint8_t> b(payload.begin(), payload.begin() + head);
+    uint32_t cell = 0;
+    for (const Run &r : runs) {
+        PutNumber(b, r.zeros);
+        PutNumber(b, r.length);
+        cell += r.zeros + r.length;
+    }
+    PutNumber(b, cell < FieldCells ? FieldCells - cell : 0);
+    for (const Run &r : runs)
+        b.push_back(r.value);
+    b.insert(b.end(), tail.begin(), tail.end());
+    b.resize(b.size() + 4);
+    return b;
+}
+
 TEST_F(BuildLinkTest, AnythingItCannotHaveWrittenIsRefusedWithItsReason)
 {
     std::string good = LinkOf(CurrentImage());
     std::vector<uint8_t> payload = Payload(good);
     ASSERT_FALSE(payload.empty());
     enum { HeadAt = BuildLinkMagicSize + 1 };
-    size_t cellsAt = HeadAt + SceneFixedSize + SceneColorSetBytes;
-    auto cell = [cellsAt](int x, int y) { return cellsAt + CellOffset(x, y); };
     std::string cut = good.substr(0, good.size() - 5);
     std::string changed = good;
     changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
+    auto same = [](std::vector<uint8_t> &) {};
+    // A wall at (50, 70): the runs of a scene the writer could have made.
+    uint32_t at = (uint32_t)CellOffset(50, 70);
+    std::string why;
+    ASSERT_FALSE(Read(Crafted(WithRuns(payload, {{at, 1, KindWall}}), same, true), &why).empty()) << why;
     const struct {
         const char *what;
         std::string text;
@@ -205,17 +243,27 @@ TEST_F(BuildLinkTest, AnythingItCannotHaveWrittenIsRefusedWithItsReason)
         {"other magic", Crafted(payload, [](std::vector<uint8_t> &b) { b[0] = 'X'; }, true),
          "does not begin with \"VORLB\""},
         {"another version", Crafted(payload, [](std::vector<uint8_t> &b) { b[5] = 2; }, true), "version 2, not 1"},
-        {"a byte short", Crafted(payload, [](std::vector<uint8_t> &b) { b.erase(b.begin() + 100); }, true),
-         "bytes, not the"},
-        {"a byte over", Crafted(payload, [](std::vector<uint8_t> &b) { b.insert(b.begin() + 100, 0); }, true),
-         "bytes, not the"},
-        {"a cell changed under its checksum",
-         Crafted(payload, [&](std::vector<uint8_t> &b) { b[cell(50, 50)] ^= 1; }, false), "checksum"},
+        {"only a head", Crafted(payload, [](std::vector<uint8_t> &b) { b.resize(HeadAt + 52 + 4); }, true),
+         "fewer than the"},
+        {"a changed byte under its checksum",
+         Crafted(payload, [](std::vector<uint8_t> &b) { b[HeadAt + 53] ^= 1; }, false), "checksum"},
         {"a picture's marker without its colours",
-         Crafted(payload, [](std::vector<uint8_t> &b) { b[HeadAt + 12] = 'B'; }, true), "bytes, not the"},
-        {"sand in a cell", Crafted(payload, [&](std::vector<uint8_t> &b) { b[cell(50, 70)] ^= KindSand1B; }, true),
-         "cell (50, 70) holds sand"},
-        {"a hole in the border", Crafted(payload, [&](std::vector<uint8_t> &b) { b[cell(0, 200)] ^= KindWall; }, true),
+         Crafted(payload, [](std::vector<uint8_t> &b) { b[HeadAt + 12] = 'B'; }, true), "fewer than the"},
+        {"runs short of the last cell", Crafted(WithRuns(payload, {{at, 1, 1}}), [](std::vector<uint8_t> &b) {
+             b[b.size() - 7] ^= 1; }, true), "runs of cells are broken"},
+        {"a run past the last cell", Crafted(WithRuns(payload, {{at, FieldCells, 1}}), same, true),
+         "runs of cells are broken"},
+        {"a run of no cells", Crafted(WithRuns(payload, {{at, 0, 1}}), same, true), "runs of cells are broken"},
+        {"a run of empty cells", Crafted(WithRuns(payload, {{at, 2, 0}}), same, true), "runs of cells are broken"},
+        {"two runs of one value that touch", Crafted(WithRuns(payload, {{at, 2, 1}, {0, 2, 1}}), same, true),
+         "runs of cells are broken"},
+        {"a value too many", Crafted(WithRuns(payload, {{at, 2, 1}}, {1}), same, true), "runs of cells are broken"},
+        {"a count written longer than need be",
+         Crafted(WithRuns(payload, {{at, 2, 1}}), [](std::vector<uint8_t> &b) {
+             b[HeadAt + 52 + 3] |= 0x80;
+             b.insert(b.begin() + HeadAt + 52 + 4, 0x00); }, true), "runs of cells are broken"},
+        {"sand in a cell", Crafted(WithRuns(payload, {{at, 1, KindSand1B}}), same, true), "cell (50, 70) holds sand"},
+        {"a hole in the border", Crafted(WithRuns(payload, {{(uint32_t)CellOffset(0, 200), 1, KindWall}}), same, true),
          "the scene in it: border frame is not wall"},
         {"a speed out of range", Crafted(payload, [](std::vector<uint8_t> &b) { b[HeadAt + 26] = 10; }, true),
          "the scene in it: speed 10"},
