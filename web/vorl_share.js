@@ -1,5 +1,5 @@
-// Sharing the session as a replay link, and playing one the page is
-// opened with. The program makes the link ("Copy replay link": the
+// Sharing the session as a replay link, and opening a link (a replay or
+// a build link) the page is opened with. The program makes the link ("Copy replay link": the
 // session's replay, compressed and written as the link's code) and reads
 // it, all or nothing, as the window does a pasted one; the page gives it
 // its own address to begin links with, shows a link in a box to copy
@@ -12,7 +12,9 @@ import { VorlStore } from './vorl_store.js';
 const CopyReplayLinkId = 92, SaveReplayId = 87;
 // Some chat programs cut links longer than this.
 const LinkLongForChats = 8000;
-const LinkMark = '#r=';
+// The kinds of link the page opens, by the fragment's mark.
+const LinkKinds = { '#r=': 'replay', '#b=': 'build' };
+let openedKind = 'replay';  // of the last link handed to the program
 
 export const VorlShare = {
   shown: 0,    // links shown in the share box
@@ -125,17 +127,25 @@ page.shareLink = (text) => {
 
 // ---- opening a link
 
+// Hands a link's text to the program, which reads it as the window does
+// a pasted one: a replay link plays over the scene, a build link opens as
+// a new scene; Undo brings the player's back either way.
+export function openLink(text) {
+  openedKind = LinkKinds[text.slice(0, 3)] || 'replay';
+  VorlShare.opened++;
+  page.links.push(new TextEncoder().encode(text));
+  post(Kind.Link);
+}
+
 // The fragment of the page's address, when it holds a link, goes to the
-// program and leaves the address at once, so that a reload does not play
+// program and leaves the address at once, so that a reload does not open
 // the link again over what the player did since.
 function openFromAddress() {
   const hash = location.hash;
-  if (!hash.startsWith(LinkMark))
+  if (!LinkKinds[hash.slice(0, 3)])
     return;
   history.replaceState(history.state, '', location.href.split('#')[0]);
-  VorlShare.opened++;
-  page.links.push(new TextEncoder().encode(hash));
-  post(Kind.Link);
+  openLink(hash);
 }
 
 // What became of the link (played 1, refused 0 with its reason, or -1:
@@ -144,10 +154,10 @@ page.tellLink = (loaded, reason) => {
   if (loaded > 0)
     VorlStore.tell('');
   else if (loaded === 0)
-    VorlStore.tell('The replay link was not opened' + (reason ? ' (' + reason + ')' : '') +
+    VorlStore.tell('The ' + openedKind + ' link was not opened' + (reason ? ' (' + reason + ')' : '') +
       ': the scene is as it was.');
   else
-    VorlStore.tell('The replay link cannot be opened now: close the menu or the box first, then open it again.');
+    VorlStore.tell('The ' + openedKind + ' link cannot be opened now: close the menu or the box first, then open it again.');
 };
 
 export function startShare() {
