@@ -9,7 +9,7 @@ import { page, Kind, post, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 
 // The program's commands, as its menu numbers them.
-const CopyReplayLinkId = 92, SaveReplayId = 87;
+const CopyReplayLinkId = 92, SaveReplayId = 87, CopyBuildLinkId = 94;
 // Some chat programs cut links longer than this.
 const LinkLongForChats = 8000;
 // The kinds of link the page opens, by the fragment's mark.
@@ -29,8 +29,15 @@ const $ = (id) => document.getElementById(id);
 // elsewhere the link is its fragment alone.
 page.address = () => (/^https?:$/.test(location.protocol) ? location.href.split('#')[0] : '');
 
-// "Share": the program's own command, which ends in the box below.
+// "Share": the program's own commands, the build link's and then the
+// replay link's, which end in the box below with both.
+let buildLink = null;  // the build link of a Share, until its replay link comes
+let sharing = false;   // a Share waits for its links
+
 export function share() {
+  sharing = true;
+  buildLink = null;
+  post(Kind.Command, CopyBuildLinkId);
   post(Kind.Command, CopyReplayLinkId);
 }
 
@@ -63,19 +70,34 @@ function copyLink(link, field, said) {
   }, refused);
 }
 
-function makeBox(link) {
+function makeBox(link, build) {
   const backdrop = document.createElement('div');
   backdrop.id = 'share-backdrop';
   backdrop.innerHTML = '<div class="vorl-dialog share" role="dialog" aria-modal="true" aria-labelledby="share-title">' +
     '<div class="title"><span id="share-title">Share this session</span>' +
     '<button type="button" aria-label="Close">\u2715</button></div>' +
-    '<div class="share-body"><p>Whoever opens this link watches the session so far, then plays on from there.</p>' +
+    '<div class="share-body"><p id="share-build-said" hidden></p>' +
+    '<input id="share-build" type="text" readonly spellcheck="false" aria-label="The build link" hidden>' +
+    '<p>Whoever opens this link watches the session so far, then plays on from there.</p>' +
     '<input id="share-link" type="text" readonly spellcheck="false" aria-label="The replay link">' +
     '<p id="share-said" role="status"></p><p id="share-long" hidden></p>' +
     '<div class="buttons"><button id="share-file" type="button" hidden>Download the replay file</button>' +
     '<button id="share-copy" type="button">Copy</button><button id="share-close" type="button">Close</button>' +
     '</div></div></div>';
   backdrop.querySelector('#share-link').value = link;
+  if (link.includes('#b=')) {
+    backdrop.querySelector('#share-link').previousSibling.textContent = 'Whoever opens this link gets what you ' +
+      'built, without the sand, and plays on with fresh sand.';
+    backdrop.querySelector('#share-title').textContent = 'Share what you built';
+  }
+  if (build) {
+    const said = backdrop.querySelector('#share-build-said'), field = backdrop.querySelector('#share-build');
+    said.hidden = field.hidden = false;
+    said.textContent = 'What you built, without the sand (' + build.length + ' characters):';
+    field.value = build;
+    backdrop.querySelector('#share-link').previousSibling.textContent = 'Whoever opens this link watches the ' +
+      'session so far, then plays on from there (' + link.length + ' characters):';
+  }
   if (link.length > LinkLongForChats) {
     const long = backdrop.querySelector('#share-long');
     long.hidden = false;
@@ -86,17 +108,27 @@ function makeBox(link) {
   return backdrop;
 }
 
-// Called by the program's web backend with the link it made.
+// Called by the program's web backend with the link it made. A Share's
+// build link waits for its replay link; a build link copied from the
+// menu alone is shown as the one link.
 page.shareLink = (text) => {
-  const link = text;
+  if (sharing && text.includes('#b=')) {
+    buildLink = text;
+    return;
+  }
+  sharing = false;
+  const link = text, build = buildLink;
+  buildLink = null;
   closeBox();
   flush();
   returnFocus = document.activeElement;
-  const backdrop = makeBox(link);
+  const backdrop = makeBox(link, build);
   document.body.appendChild(backdrop);
   VorlShare.shown++;
   const field = $('share-link'), said = $('share-said');
   field.addEventListener('focus', () => field.select());
+  const buildField = $('share-build');
+  buildField.addEventListener('focus', () => buildField.select());
   backdrop.querySelector('.title button').addEventListener('click', closeBox);
   $('share-close').addEventListener('click', closeBox);
   $('share-copy').addEventListener('click', () => copyLink(link, field, said));

@@ -1,7 +1,8 @@
 """Build links on the page: a fresh browser opened at a build link that
 the native tool made opens its scene as the native tool does, into
-build-link.vorl, and forgets the link once read; junk after "#b=" is
-refused as no build link, with the stored scene as it was.
+build-link.vorl, and forgets the link once read; Share offers that
+scene's build link, with its length, beside the replay link; junk after
+"#b=" is refused as no build link.
 
 usage: /usr/bin/python3 page_build_link.py BUILD_WEB_FOLDER NATIVE_VORL_SIM"""
 
@@ -42,6 +43,22 @@ def run(build, native_sim):
         browser.wait_for("(%s) !== null" % (READ_FILE % LINK_SCENE), what="the link's scene file")
         check(browser.evaluate(READ_FILE % LINK_SCENE) == expected, "the page opened another scene than the native tool")
         check(browser.evaluate("location.hash") == "", "the address keeps the link")
+
+        # Share offers the build link beside the replay link, with its length.
+        shown = browser.evaluate("VorlShare.shown")
+        browser.evaluate("document.getElementById('share-button').click(); 1")
+        browser.wait_for("VorlShare.shown > %d && document.getElementById('share-link').value" % shown,
+                         what="the share box")
+        build = browser.evaluate("document.getElementById('share-build').value")
+        check(build.startswith(server.url() + "#b="), "the box's build link: %r" % build[:60])
+        check(not browser.evaluate("document.getElementById('share-build').hidden"), "the build link is hidden")
+        check(str(len(build)) in browser.evaluate("document.getElementById('share-build-said').textContent"),
+              "the box does not give the build link's length")
+        subprocess.run([native_sim, "--scene", build, "--frames", "0", "--save", "shared.vorl"], check=True, cwd=work)
+        with open(os.path.join(work, "shared.vorl"), "rb") as f:
+            check(list(f.read()) == expected, "the shared build link opens to another scene")
+        browser.key("Escape", "Escape", 27)
+        browser.wait_for("!document.getElementById('share-backdrop')", what="the box to close")
 
         browser.evaluate("location.hash = '#b=hello-not-a-build'; 1")
         browser.wait_for(STATUS, what="the junk to be told")
