@@ -6,30 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include "fuzz/fuzz_folder.h"
+#include "fuzz/fuzz_fragment.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_link.h"
 
 enum { FuzzTextMax = 1 << 16 };
 
-static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-// The bytes as a fragment, so that the fuzzer steers the inflater and
-// the replay check directly rather than through base64.
 static char Fragment[ReplayLinkMarkSize + FuzzTextMax / 3 * 4 + 4];
-
-static size_t AsFragment(const uint8_t *data, size_t size)
-{
-    memcpy(Fragment, REPLAY_LINK_MARK, ReplayLinkMarkSize);
-    size_t used = ReplayLinkMarkSize;
-    for (size_t i = 0; i < size; i += 3) {
-        size_t n = size - i < 3 ? size - i : 3;
-        uint32_t group = (uint32_t)data[i] << 16 | (n > 1 ? (uint32_t)data[i + 1] << 8 : 0u)
-            | (n > 2 ? data[i + 2] : 0u);
-        for (size_t c = 0; c <= n; c++)
-            Fragment[used++] = Alphabet[(group >> (6 * (3 - c))) & 0x3F];
-    }
-    return used;
-}
 
 static void LoadAndCheck(const char *text, size_t length)
 {
@@ -60,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     EnterFuzzFolder();
     LoadAndCheck((const char *)data, size);
-    LoadAndCheck(Fragment, AsFragment(data, size));
+    LoadAndCheck(Fragment, AsLinkFragment(REPLAY_LINK_MARK, data, size, Fragment));
     LeaveFuzzFolder();
     return 0;
 }

@@ -27,6 +27,7 @@ enum {
     TextRecordGif = 86,
     TextSaveReplay = 87,
     TextCopyReplayLink = 92,
+    TextCopyBuildLink = 94,
     TextHelp = 88,
     TextOpen = 89,
     TextSaveAs = 90

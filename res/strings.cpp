@@ -45,6 +45,7 @@ const StringTableRecord StringTable[] = {
     {TextRecordGif, "Record GIF"},
     {TextSaveReplay, "Save replay"},
     {TextCopyReplayLink, "Copy replay link"},
+    {TextCopyBuildLink, "Copy build link"},
     {TextHelp, "Help"},
     {TextOpen, "Open\u2026"},
     {TextSaveAs, "Save as\u2026"},

@@ -2,7 +2,7 @@
 // that neither side ever holds the compressed bytes whole.
 #include "scene/link_code.h"
 #include <climits>
-#include <cstdarg>
+#include <cstring>
 #include <zlib.h>
 
 enum {
@@ -81,39 +81,27 @@ bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out)
     return written && status == Z_STREAM_END;
 }
 
-__attribute__((format(printf, 3, 4)))
-static size_t Refuse(char *reason, size_t reasonSize, const char *format, ...)
-{
-    if (reason && reasonSize > 0) {
-        va_list arguments;
-        va_start(arguments, format);
-        vsnprintf(reason, reasonSize, format, arguments);
-        va_end(arguments);
-    }
-    return 0;
-}
-
 // The text is checked whole before anything is inflated, so that a bad
 // character is named rather than found as damaged data.
 static size_t CheckBase64(const char *text, size_t length, char *reason, size_t reasonSize)
 {
     if (length == 0)
-        return Refuse(reason, reasonSize, "it holds no code");
+        return RefuseLink(reason, reasonSize, "it holds no code");
     for (size_t i = 0; i < length; i++)
         if (SextetOf(text[i]) < 0) {
             unsigned char c = (unsigned char)text[i];
             if (c > ' ' && c < 0x7F)
-                return Refuse(reason, reasonSize, "character %zu ('%c') is not base64url", i + 1, c);
-            return Refuse(reason, reasonSize, "character %zu (byte %#x) is not base64url", i + 1, c);
+                return RefuseLink(reason, reasonSize, "character %zu ('%c') is not base64url", i + 1, c);
+            return RefuseLink(reason, reasonSize, "character %zu (byte %#x) is not base64url", i + 1, c);
         }
     size_t tail = length % GroupChars;
     if (tail == 1)
-        return Refuse(reason, reasonSize, "its length (%zu) is no base64url length: it was cut", length);
+        return RefuseLink(reason, reasonSize, "its length (%zu) is no base64url length: it was cut", length);
     // The bits of the last character that make no byte are 0 in the one
     // way of writing those bytes.
     int last = SextetOf(text[length - 1]);
     if ((tail == 2 && (last & 0x0F)) || (tail == 3 && (last & 0x03)))
-        return Refuse(reason, reasonSize, "its last character has stray bits: it was changed or cut");
+        return RefuseLink(reason, reasonSize, "its last character has stray bits: it was changed or cut");
     return length / GroupChars * GroupBytes + (tail ? tail - 1 : 0);
 }
 
@@ -139,10 +127,10 @@ size_t ReadLinkCode(const char *text, size_t length, uint8_t *out, size_t outSiz
     if (CheckBase64(text, length, reason, reasonSize) == 0)
         return 0;
     if (outSize == 0 || outSize > UINT_MAX)
-        return Refuse(reason, reasonSize, "no room for what it holds");
+        return RefuseLink(reason, reasonSize, "no room for what it holds");
     z_stream stream = {};
     if (inflateInit2(&stream, RawDeflateBits) != Z_OK)
-        return Refuse(reason, reasonSize, "the decompressor could not start");
+        return RefuseLink(reason, reasonSize, "the decompressor could not start");
     stream.next_out = out;
     stream.avail_out = (uInt)outSize;
     // Once out is full, one byte more goes here: a stream that makes it
@@ -186,12 +174,40 @@ size_t ReadLinkCode(const char *text, size_t length, uint8_t *out, size_t outSiz
     size_t made = full ? outSize : outSize - stream.avail_out;
     inflateEnd(&stream);
     if (tooLarge)
-        return Refuse(reason, reasonSize, "it unpacks to more than %zu bytes", outSize);
+        return RefuseLink(reason, reasonSize, "it unpacks to more than %zu bytes", outSize);
     if (refusal)
-        return Refuse(reason, reasonSize, "%s", refusal);
+        return RefuseLink(reason, reasonSize, "%s", refusal);
     if (!ended)
-        return Refuse(reason, reasonSize, "its compressed data stops short: the link was cut");
+        return RefuseLink(reason, reasonSize, "its compressed data stops short: the link was cut");
     if (made == 0)
-        return Refuse(reason, reasonSize, "it holds nothing");
+        return RefuseLink(reason, reasonSize, "it holds nothing");
     return made;
+}
+
+bool LinkCodeBegins(const char *text, size_t length, const char *magic, size_t magicLength)
+{
+    // Enough groups for a stream's first block header and the magic, even
+    // with a header of many codes; a magic longer than made is never seen.
+    enum { LookChars = 1024, LookBytes = LookChars / GroupChars * GroupBytes };
+    uint8_t made[64];
+    if (magicLength == 0 || magicLength > sizeof made)
+        return false;
+    size_t valid = 0;
+    while (valid < length && valid < LookChars && SextetOf(text[valid]) >= 0)
+        valid++;
+    valid -= valid % GroupChars;
+    uint8_t start[LookBytes];
+    size_t at = 0;
+    size_t count = DecodeChunk(text, valid, &at, start);
+    z_stream stream = {};
+    if (inflateInit2(&stream, RawDeflateBits) != Z_OK)
+        return false;
+    stream.next_in = start;
+    stream.avail_in = (uInt)count;
+    stream.next_out = made;
+    stream.avail_out = (uInt)magicLength;
+    inflate(&stream, Z_NO_FLUSH);
+    size_t got = magicLength - stream.avail_out;
+    inflateEnd(&stream);
+    return got == magicLength && memcmp(made, magic, magicLength) == 0;
 }

@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 
+enum {
+    // The longest page address before a link's fragment: what every
+    // browser takes in its address bar.
+    LinkPageMaxSize = 2000
+};
+
 // The most characters the code of n bytes can take: zlib's bound on a
 // deflated stream, four characters for every three bytes.
 constexpr size_t LinkCodeBound(size_t n)
@@ -26,3 +32,26 @@ bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out);
 // the bytes made, or 0 with the reason in reason (reasonSize bytes).
 size_t ReadLinkCode(const char *text, size_t length, uint8_t *out, size_t outSize, char *reason,
                     size_t reasonSize);
+
+// Whether the first characters of the code text (length characters)
+// inflate to the magicLength bytes of magic: what tells a link, even a
+// cut or changed one, from a text that never was one, before the strict
+// reading names a lesser fault. False for a text too short to hold them.
+bool LinkCodeBegins(const char *text, size_t length, const char *magic, size_t magicLength);
+
+// Writes the reason of a refusal into reason (reasonSize bytes; nothing
+// when null); returns 0, what a refused reading returns.
+__attribute__((format(printf, 3, 4)))
+size_t RefuseLink(char *reason, size_t reasonSize, const char *format, ...);
+
+// The reason for a code that ReadLinkCode refused with why and whose start
+// LinkCodeBegins refused: no link of kind ("replay", "build"), with why
+// when it tells a fault of any text (a bad character, no code, a bomb).
+void RefuseJunkCode(const char *why, const char *kind, char *reason, size_t reasonSize);
+
+// The code in a link or fragment (length bytes of text): spaces, tabs and
+// line breaks around it are left out and the first '#' begins the
+// fragment, which must begin with mark ("#r=", "#b="). False with the
+// reason (kind names the link's kind in it: "replay", "build").
+bool FindLinkCode(const char *text, size_t length, const char *mark, const char *kind, const char **code,
+                  size_t *codeLength, char *reason, size_t reasonSize);

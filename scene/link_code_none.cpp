@@ -17,3 +17,8 @@ size_t ReadLinkCode(const char *, size_t, uint8_t *, size_t, char *reason, size_
         snprintf(reason, reasonSize, "this build reads no links: it has no zlib");
     return 0;
 }
+
+bool LinkCodeBegins(const char *, size_t, const char *, size_t)
+{
+    return true;  // the reading refuses it with the reason: no zlib
+}

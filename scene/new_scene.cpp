@@ -17,6 +17,16 @@ void DrawBorderFrame()
     DrawBox(0, 0, FieldWidth, FieldHeight, DrawOutline, PaletteColor(KindWall));
 }
 
+void BareSceneCells(Cell *cells)
+{
+    for (int y = 0; y < FieldHeight; y++)
+        for (int x = 0; x < FieldWidth; x++) {
+            bool wall = y == 0 || y == ReservoirFloorRow || y == FieldHeight - 1 || x == 0
+                        || x == FieldWidth - 1;
+            cells[CellOffset(x, y)] = (Cell)(wall ? KindWall : KindEmpty);
+        }
+}
+
 void BuildNewScene()
 {
     // What it reads is kept, so that a replay can carry the recipe.

@@ -138,6 +138,7 @@ page_tests() {
     start_test page_offline "$web"
     start_test page_pictures "$web" "$native"
     start_test page_share "$web" "$native"
+    start_test page_build_link "$web" "$native"
     wait $started_tests
     kill "$holder" 2>/dev/null || true
     wait "$holder" 2>/dev/null || true

@@ -47,19 +47,24 @@ enum {
     LayoutBase = 6 * FieldWidth + GrainLeftColumn  // 2017, cell (1, 6)
 };
 
-void LayOutGrains()
+int LayOutGrainsInto(int32_t *entries)
 {
     int i = 0;
     for (int j = 1; j <= LayoutColumns; j++) {
         for (int k = 0; k < LayoutRows; k++) {
             // Column 1 + (47 j mod 334), row 6 + (37 k mod 49).
-            ParticleList.entries[i] = (LayoutColumnStride * j % LayoutColumns)
-                                      + (LayoutRowStride * k % LayoutRows) * FieldWidth
-                                      + LayoutBase;
+            entries[i] = (LayoutColumnStride * j % LayoutColumns)
+                         + (LayoutRowStride * k % LayoutRows) * FieldWidth
+                         + LayoutBase;
             i++;
         }
     }
-    ParticleList.count = (int16_t)i;
+    return i;
+}
+
+void LayOutGrains()
+{
+    ParticleList.count = (int16_t)LayOutGrainsInto(ParticleList.entries);
 }
 
 // The neighbour mask as a table row (mask x 16), without a branch and with

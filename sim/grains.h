@@ -37,6 +37,9 @@ int DrawMotionColumn();
 
 // Fills the list with the 16,366 grains of a new scene; writes no cell.
 void LayOutGrains();
+// The same offsets into entries (NewSceneGrainCount of them), for a scene
+// built in memory; returns their count. Changes no global record.
+int LayOutGrainsInto(int32_t *entries);
 
 // Moves every grain once, in list order. table1 serves odd indexes
 // (group 1), table2 even ones (group 2). A count of 0 or less does nothing.

@@ -25,6 +25,7 @@
 #include "display/headless/headless.h"
 #include "paint/palette.h"
 #include "res/resources.h"
+#include "scene/build_link.h"
 #include "scene/colors.h"
 #include "scene/decimal.h"
 #include "scene/file_replace.h"
@@ -55,7 +56,7 @@ struct UsageWordRecord {
     bool pictures;
 };
 static const UsageWordRecord UsageNewScene[] = {
-    {"[--scene FILE]", false}, {"[--frames N]", false},  {"[--no-gate]", false},
+    {"[--scene FILE|LINK]", false}, {"[--frames N]", false}, {"[--no-gate]", false},
     {"[--seed N]", false},     {"[--sand1 K]", false},   {"[--sand2 K]", false},
     {"[--speed V]", false},    {"[--save FILE]", false}, {"[--png FILE]", true},
     {"[--gif FILE [--gif-every K]]", true}, {"[--scale N]", true}, {"[--bench]", false},
@@ -68,6 +69,9 @@ static const UsageWordRecord UsageReplay[] = {
 static const UsageWordRecord UsageLink[] = {
     {"--replay FILE|LINK|-", false}, {"--link", false}, {"[--page-url URL]", false},
 };
+static const UsageWordRecord UsageBuildLink[] = {
+    {"--scene FILE|LINK", false}, {"--link", false}, {"[--page-url URL]", false},
+};
 
 // One line of --help per option, in the order of the usage; the parser
 // below reads the same names.
@@ -78,7 +82,7 @@ struct OptionHelpRecord {
     bool pictures;
 };
 static const OptionHelpRecord OptionHelp[] = {
-    {"--scene", "FILE", "load this scene file (default: a new scene from init.txt)", false},
+    {"--scene", "FILE|LINK", "load this scene file or build link (default: a new scene)", false},
     {"--frames", "N", "run N frames, as fast as it can (default 0)", false},
     {"--no-gate", nullptr, "leave the reservoir's floor alone", false},
     {"--seed", "N", "the gate's random numbers (default: from the clock)", false},
@@ -92,8 +96,8 @@ static const OptionHelpRecord OptionHelp[] = {
     {"--scale", "N", "draw each cell of the pictures as N x N pixels, N = 1-8", true},
     {"--bench", nullptr, "print frames per second and ns per grain per step", false},
     {"--replay", "FILE|LINK|-", "play a replay file or link to its end (-: standard input)", false},
-    {"--link", nullptr, "print the replay's link instead of playing it", false},
-    {"--page-url", "URL", "the page address before the link's #r=", false},
+    {"--link", nullptr, "print the replay's link, or the scene's build link", false},
+    {"--page-url", "URL", "the page address before the link's #r= or #b=", false},
     {"--help", nullptr, "print this help and exit", false},
     {"--version", nullptr, "print the version and exit", false},
 };
@@ -121,6 +125,7 @@ static void PrintUsage(FILE *to)
     PrintUsageForm(to, "usage:", UsageNewScene, (int)(sizeof UsageNewScene / sizeof UsageNewScene[0]));
     PrintUsageForm(to, "      ", UsageReplay, (int)(sizeof UsageReplay / sizeof UsageReplay[0]));
     PrintUsageForm(to, "      ", UsageLink, (int)(sizeof UsageLink / sizeof UsageLink[0]));
+    PrintUsageForm(to, "      ", UsageBuildLink, (int)(sizeof UsageBuildLink / sizeof UsageBuildLink[0]));
 }
 
 static void PrintHelp(FILE *to)
@@ -153,7 +158,7 @@ struct OptionsRecord {
     bool bench;
     const char *replay;
     bool framesGiven;
-    bool link;            // print the replay's link instead of playing it
+    bool link;            // print the replay's (or the scene's build) link instead of playing it
     const char *pageUrl;  // the address before the link's fragment
 };
 static OptionsRecord Options = {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, false, false, 0, -1, -1, -1, false,
@@ -307,8 +312,12 @@ static void ParseOptions(int argc, char **argv)
     if (Options.replay && (Options.scene || Options.framesGiven || Options.noGate || Options.seedGiven
                            || Options.sand1 >= 0 || Options.sand2 >= 0 || Options.speed >= 0))
         UsageError("--replay takes only --save, --png, --gif, --gif-every, --scale and --bench", nullptr);
-    if (Options.link && (!Options.replay || Options.save || Options.png || Options.gif || Options.bench))
-        UsageError("--link takes only --replay and --page-url", nullptr);
+    // With --scene, the link is the scene's build link.
+    bool linkAlone = !Options.save && !Options.png && !Options.gif && !Options.bench && !Options.framesGiven
+                     && !Options.noGate && !Options.seedGiven && Options.sand1 < 0 && Options.sand2 < 0
+                     && Options.speed < 0;
+    if (Options.link && (!(Options.replay || Options.scene) || !linkAlone))
+        UsageError("--link takes only --replay or --scene, and --page-url", nullptr);
     if (Options.pageUrl && !Options.link)
         UsageError("--page-url without --link", nullptr);
     char reason[ReplayLinkReasonSize];
@@ -339,6 +348,29 @@ static long long NowNs()
     return (long long)now.tv_sec * NsPerSecond + now.tv_nsec;
 }
 
+// --scene's file, or its build link when no file has that name: a file
+// named like a link still loads as the file it is. A link's scene has no
+// file of its own; --save names one.
+static void LoadSceneOption()
+{
+    struct stat entry;
+    size_t length = strlen(Options.scene);
+    if (stat(Options.scene, &entry) == 0 || !HasBuildLinkMark(Options.scene, length)) {
+        UseSceneFile(Options.scene);
+        if (!LoadScene())
+            Fail(Options.scene, "cannot load", SceneFailureReason());
+        return;
+    }
+    static uint8_t image[SceneImageMaxSize];
+    char reason[BuildLinkReasonSize];
+    size_t made = ReadBuildLink(Options.scene, length, image, reason, sizeof reason);
+    if (made == 0)
+        Fail("the link", "cannot load", reason);
+    SceneFileName[0] = 0;
+    if (!LoadSceneImage(image, made))
+        Fail("the link", "cannot load", SceneFailureReason());
+}
+
 // The program's start-up, without the window.
 static void StartUpWithoutWindow()
 {
@@ -352,9 +384,7 @@ static void StartUpWithoutWindow()
     ResetGateSchedule();
     UseColorSet();
     if (Options.scene) {
-        UseSceneFile(Options.scene);
-        if (!LoadScene())
-            Fail(Options.scene, "cannot load", SceneFailureReason());
+        LoadSceneOption();
     } else {
         BuildNewScene();
     }
@@ -602,12 +632,20 @@ static void LoadReplay()
         Fail(name, "cannot play", ReplayFailureReason());
 }
 
-// --link: the link of the replay on standard output, one line.
+// --link: the link of the replay, or the build link of --scene's scene,
+// on standard output, one line.
 static void PrintLink()
 {
     errno = 0;
-    bool written = WriteReplayLink(ReplayBytes, ReplayFile.length, Options.pageUrl, stdout)
-        && putchar('\n') != EOF && fflush(stdout) == 0;
+    bool written;
+    if (Options.replay) {
+        written = WriteReplayLink(ReplayBytes, ReplayFile.length, Options.pageUrl, stdout);
+    } else {
+        static uint8_t image[SceneImageMaxSize];
+        size_t length = StoreSceneImage(image);
+        written = length > 0 && WriteBuildLink(image, length, Options.pageUrl, stdout);
+    }
+    written = written && putchar('\n') != EOF && fflush(stdout) == 0;
     if (!written)
         Fail("standard output", "cannot write the link", errno ? strerror(errno) : "");
 }
@@ -657,7 +695,10 @@ int main(int argc, char **argv)
     if (Options.save && strlen(Options.save) >= sizeof SceneFileName)
         Fail(Options.save, "name too long", "");
     if (Options.link) {
-        LoadReplay();
+        if (Options.replay)
+            LoadReplay();
+        else
+            StartUpWithoutWindow();
         PrintLink();
         return 0;
     }

@@ -31,7 +31,7 @@ const char HelpText[] =
     "  Shift+F12           start or stop recording a GIF\n"
     "  F9                  save a replay of this session\n"
     "  Ctrl+Shift+C        copy this session's replay as a link\n"
-    "  Ctrl+V              play a replay link from the clipboard\n"
+    "  Ctrl+V              open a replay or build link from the clipboard\n"
     "  Alt+F4              save the scene and close\n"
     "\n"
     "The sand\n"

@@ -25,6 +25,7 @@ enum {
     CmdSaveReplay = 87,
     CmdCopyReplayLink = 92,
     CmdPasteReplayLink = 93,  // a key only: no item
+    CmdCopyBuildLink = 94,
     // The last items, below a separator of their own.
     CmdHelp = 88,
     CmdOpen = 89,

@@ -42,6 +42,7 @@ static const struct {
     {CmdPause, TextPause},       {CmdStepFrame, TextStepFrame},   {CmdUndo, TextUndo},
     {CmdRedo, TextRedo},         {CmdSaveNow, TextSaveNow},       {CmdScreenshot, TextScreenshot},
     {CmdRecordGif, TextRecordGif}, {CmdSaveReplay, TextSaveReplay}, {CmdCopyReplayLink, TextCopyReplayLink},
+    {CmdCopyBuildLink, TextCopyBuildLink},
 };
 
 void AppendPlayItems(MenuHandle menu)

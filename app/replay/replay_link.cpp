@@ -62,11 +62,6 @@ bool HasReplayLinkMark(const char *text, size_t length)
     return FindMark(text, length) != nullptr;
 }
 
-static bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 const char ReplayLinkTooLong[] = "longer than the link of any replay";
 
 static bool Refuse(const char *why)
@@ -79,24 +74,20 @@ bool LoadReplayLink(const char *text, size_t length)
 {
     ReplayFile.loaded = 0;
     LinkReason[0] = 0;
-    while (length > 0 && IsSpace(text[0])) {
-        text++;
-        length--;
-    }
-    while (length > 0 && IsSpace(text[length - 1]))
-        length--;
     if (length > ReplayLinkMaxSize)
         return Refuse(ReplayLinkTooLong);
-    // The first '#' begins a link's fragment, as in any address.
-    const char *fragment = (const char *)memchr(text, '#', length);
-    if (!fragment)
-        return Refuse("no replay link (no \"" REPLAY_LINK_MARK "\" in it)");
-    size_t rest = length - (size_t)(fragment - text);
-    if (rest < ReplayLinkMarkSize || memcmp(fragment, REPLAY_LINK_MARK, ReplayLinkMarkSize) != 0)
-        return Refuse("its fragment does not begin with \"" REPLAY_LINK_MARK "\"");
+    const char *code = nullptr;
+    size_t codeLength = 0;
+    if (!FindLinkCode(text, length, REPLAY_LINK_MARK, "replay", &code, &codeLength, LinkReason, sizeof LinkReason))
+        return false;
     char why[ReplayLinkReasonSize];
-    size_t made = ReadLinkCode(fragment + ReplayLinkMarkSize, rest - ReplayLinkMarkSize, ReplayBytes,
-                               ReplayFileMaxBytes, why, sizeof why);
+    size_t made = ReadLinkCode(code, codeLength, ReplayBytes, ReplayFileMaxBytes, why, sizeof why);
+    // A text that was never a link is told as such, not by what is wrong
+    // in it as a link.
+    if (made == 0 && !LinkCodeBegins(code, codeLength, REPLAY_MAGIC, ReplayMagicSize)) {
+        RefuseJunkCode(why, "replay", LinkReason, sizeof LinkReason);
+        return false;
+    }
     if (made == 0)
         return Refuse(why);
     if (!CheckReplay(ReplayBytes, made, ReplayFile)) {

@@ -13,7 +13,7 @@
 
 enum {
     ReplayLinkMarkSize = 3,
-    PageAddressMaxSize = 2000,  // what every browser takes in its address bar
+    PageAddressMaxSize = LinkPageMaxSize,
     ReplayLinkReasonSize = 320
 };
 

@@ -6,7 +6,6 @@
 #include "app/replay/replay_player.h"
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include "app/cycle/present.h"
 #include "app/cycle/frames.h"
 #include "app/commands/mouse_draw.h"
@@ -28,6 +27,7 @@
 #include "display/zoom.h"
 #include "display/messages.h"
 #include "display/window.h"
+#include "scene/free_name.h"
 #include "scene/settings.h"
 
 enum {
@@ -43,14 +43,11 @@ enum {
     StoppedInputsPerTurn = 4,
     // How long a paused replay sleeps between looks at the events.
     PausedWaitMs = 250,
-    // The suffixes tried for the scene file of a replay.
-    SceneNameTries = 1000,
     ReplayTitleSize = 64
 };
 
 static const char ReplayQuestion[] = "Play the replay anyway? The scene will be lost.";
 static const char ReplayExtension[] = ".vorlreplay";
-static const char SceneExtension[] = ".vorl";
 
 ReplayPlayerRecord ReplayPlayer;
 
@@ -430,18 +427,7 @@ static bool ChooseReplaySceneName(char *name, size_t size)
     size_t extension = sizeof ReplayExtension - 1;
     if (stem > extension && strcmp(replay + stem - extension, ReplayExtension) == 0)
         stem -= extension;
-    for (int i = 1; i <= SceneNameTries; i++) {
-        char suffix[16] = "";
-        if (i > 1)
-            snprintf(suffix, sizeof suffix, "-%d", i);
-        int length = snprintf(name, size, "%.*s%s%s", (int)stem, replay, suffix, SceneExtension);
-        if (length < 0 || (size_t)length >= size)
-            return false;
-        struct stat entry;
-        if (lstat(name, &entry) != 0)
-            return true;
-    }
-    return false;
+    return ChooseFreeSceneName(replay, stem, name, size);
 }
 
 // The checked replay begins in the window: the player's scene saved and

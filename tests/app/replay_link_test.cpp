@@ -133,6 +133,7 @@ TEST_F(ReplayLinkTest, JunkCutLinksAndBombsAreRefusedAndTheSceneStays)
         {"another fragment first", "https://example.org/#top#r=AAAA", "does not begin"},
         {"nothing after the mark", "https://example.org/#r=", "no code"},
         {"junk", "#r=hello, world", "(',')"},
+        {"junk of base64url characters", "#r=hello-not-a-replay", "no replay link: its code holds no replay"},
         {"cut", link.substr(0, link.size() * 2 / 3), ""},
         {"bomb", bomb, "more than"},
         {"damaged replay", Link(damaged, nullptr), "the replay in it: checksum"},
@@ -206,7 +207,7 @@ TEST_F(ReplayLinkTest, CopiedLinksPasteBackAndJunkIsRefused)
         int pending;
         const char *title;
     } pastes[] = {
-        {"junk", "#r=no link at all", 0, "Vorl - replay not played: character"},
+        {"junk", "#r=no link at all", 0, "Vorl - replay not played: no replay link: character"},
         {"empty", "", 0, "Vorl - replay not played: the clipboard holds no text"},
         {"the copied link", link, 1, ""},
     };

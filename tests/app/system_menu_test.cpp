@@ -82,7 +82,8 @@ TEST_F(SystemMenuTest, ItemsFollowTheStandardOnesInOrder)
         {S, 11, "About vorl"}, {Sep, 0, ""}, {P, 0, "Zoom"},
         {S, 80, "Pause"}, {S, 81, "Step one frame"}, {S, 82, "Undo"}, {S, 83, "Redo"},
         {S, 84, "Save now"}, {S, 85, "Screenshot"}, {S, 86, "Record GIF"},
-        {S, 87, "Save replay"}, {S, 92, "Copy replay link"}, {Sep, 0, ""}, {S, 89, "Open\u2026"},
+        {S, 87, "Save replay"}, {S, 92, "Copy replay link"}, {S, 94, "Copy build link"}, {Sep, 0, ""},
+        {S, 89, "Open\u2026"},
         {S, 90, "Save as\u2026"}, {S, 88, "Help"}});
 
     const std::vector<ItemExpectation> popups[] = {

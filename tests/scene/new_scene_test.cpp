@@ -43,6 +43,9 @@ TEST_F(NewScene, WithoutFilesOnlyReservoirAndBorderAreWall)
     memset(Field, 0x55, sizeof Field);
     BuildNewScene();
     EXPECT_TRUE(std::vector<uint8_t>(Field, Field + FieldCells) == BareCells());
+    std::vector<uint8_t> bare(FieldCells);
+    BareSceneCells(bare.data());
+    EXPECT_TRUE(std::vector<uint8_t>(Field, Field + FieldCells) == bare);
     EXPECT_EQ(ParticleList.count, NewSceneGrainCount);
     EXPECT_EQ(Palette.entryCount, 6);
     EXPECT_EQ(BackgroundFlag, 0);
