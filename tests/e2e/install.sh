@@ -36,6 +36,7 @@ usr/share/applications/vorl.desktop
 usr/share/doc/vorl/changelog.gz
 usr/share/doc/vorl/copyright
 usr/share/doc/vorl/README.md
+usr/share/doc/vorl/docs/build-link.md
 usr/share/doc/vorl/docs/phone-landscape.png
 usr/share/doc/vorl/docs/phone-portrait.png
 usr/share/doc/vorl/docs/replay-file.md

@@ -87,4 +87,4 @@ for args in "--link" "--scene played.vorl --link --frames 3" "--scene played.vor
 done
 
 [ "$failures" = 0 ] || exit 1
-echo "ok"
+echo "passed"

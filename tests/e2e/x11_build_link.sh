@@ -56,4 +56,4 @@ xdotool key ctrl+z
 close_vorl
 [ "$(kind "$run/Default.vorl" 150 150)" != 1 ] || fail "closing after Undo saved the link's scene to Default.vorl"
 cmp -s "$run/build-link.vorl" "$work/sim.vorl" || fail "build-link.vorl was written over"
-echo "ok"
+echo "passed"
