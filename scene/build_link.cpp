@@ -202,6 +202,11 @@ static size_t BuildImage(size_t made, uint8_t *image, char *reason, size_t reaso
     }
     static int32_t grains[NewSceneGrainCount];
     int grainCount = LayOutGrainsInto(grains);
+    // The link's grains are a new scene's, whatever count a scene file may hold.
+    int headCount = SceneImageGrainCount(image, head);
+    if (headCount != grainCount)
+        return RefuseLink(reason, reasonSize, "the scene in it: grain count %d, not the %d a new scene lays out",
+                          headCount, grainCount);
     uint8_t *list = image + head + FieldCells;
     for (int i = 0; i < grainCount; i++)
         PutUint32(list + SceneGrainBytes * i, (uint32_t)grains[i]);

@@ -47,7 +47,7 @@ const struct {
     {CmdRecordGif, "record"},
     {CmdSaveReplay, "save a replay"},
     {CmdCopyReplayLink, "copy"},
-    {CmdPasteReplayLink, "play a replay link"},
+    {CmdPasteReplayLink, "replay or build link"},
     {CmdHelp, "help"},
     {CmdOpen, "open"},
     {CmdSaveAs, "another name"},
