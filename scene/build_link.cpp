@@ -218,6 +218,12 @@ static size_t BuildImage(size_t made, uint8_t *image, char *reason, size_t reaso
     size_t count = made - BuildLinkChecksumSize;
     if (GetUint32(LinkBytes + count) != Crc32(LinkBytes, count))
         return RefuseLink(reason, reasonSize, "its checksum does not match: it was changed");
+    // Opening lays out a new scene's grains, so the head must say as many;
+    // any other count is told as such rather than as a file cut short.
+    int grainCount = SceneImageGrainCount(LinkBytes + BuildLinkHeadAt, head);
+    if (grainCount != NewSceneGrainCount)
+        return RefuseLink(reason, reasonSize, "the scene in it: grain count %d, not a new scene's %d", grainCount,
+                          (int)NewSceneGrainCount);
     static uint8_t diff[FieldCells];
     size_t cellsAt = BuildLinkHeadAt + head + 1;
     int coding = LinkBytes[cellsAt - 1];
@@ -238,7 +244,7 @@ static size_t BuildImage(size_t made, uint8_t *image, char *reason, size_t reaso
         image[head + i] = cell;
     }
     static int32_t grains[NewSceneGrainCount];
-    int grainCount = LayOutGrainsInto(grains);
+    grainCount = LayOutGrainsInto(grains);
     uint8_t *list = image + head + FieldCells;
     for (int i = 0; i < grainCount; i++)
         PutUint32(list + SceneGrainBytes * i, (uint32_t)grains[i]);
