@@ -1,11 +1,13 @@
 // The build link's bytes: magic, version, the scene file's head (its
-// settings and colours), the runs of the cells XOR a bare new scene's
-// cells, and a CRC-32 of them all. The XOR makes every cell the player
-// left as a new scene has it a zero; the runs (lengths first, then the
-// values) cost a few bytes a row of a stroke, which deflate then
-// shrinks: about a third less than deflate on the XOR bytes alone.
+// settings and colours), the cells XOR a bare new scene's cells, and a
+// CRC-32 of them all. The XOR makes every cell the player left as a new
+// scene has it a zero. The cells are coded one of two ways, whichever
+// makes the shorter link: range-coded (scene/cell_range_code.h), which
+// drawn walls take, or as runs (lengths first, then the values), which
+// deflate shrinks well where every cell differs, as under a picture.
 #include "scene/build_link.h"
 #include <cstring>
+#include "scene/cell_range_code.h"
 #include "scene/checksum.h"
 #include "scene/new_scene.h"
 #include "sim/grains.h"
@@ -15,7 +17,10 @@ enum {
     GroupBits = 7,
     GroupMask = 0x7F,
     MoreGroups = 0x80,
-    NumberGroupsMax = 3  // 21 bits: any count of cells
+    NumberGroupsMax = 3,  // 21 bits: any count of cells
+    // How the cells are coded, in the byte before them.
+    CellsAsRuns = 0,
+    CellsRangeCoded = 1
 };
 
 // The link's bytes while one is written or read, and the bare scene's
@@ -75,6 +80,24 @@ static size_t PutRuns(const uint8_t *diff, uint8_t *p)
     return used;
 }
 
+// The coding's byte, the cells of diff in that coding and the checksum
+// into LinkBytes after its first count bytes. Returns the link's bytes,
+// or 0 when the range coder's would not fit (longer than any runs).
+static size_t PutCellsAndChecksum(const uint8_t *diff, size_t count, uint8_t coding)
+{
+    LinkBytes[count++] = coding;
+    if (coding == CellsAsRuns) {
+        count += PutRuns(diff, LinkBytes + count);
+    } else {
+        size_t coded = PutRangeCodedCells(diff, LinkBytes + count, BuildLinkRunsMax);
+        if (coded == 0)
+            return 0;
+        count += coded;
+    }
+    PutUint32(LinkBytes + count, Crc32(LinkBytes, count));
+    return count + BuildLinkChecksumSize;
+}
+
 bool WriteBuildLink(const uint8_t *image, size_t length, const char *address, FILE *out)
 {
     size_t head = SceneImageHeadLength(image, length);
@@ -88,9 +111,16 @@ bool WriteBuildLink(const uint8_t *image, size_t length, const char *address, FI
     for (int i = 0; i < FieldCells; i++)
         diff[i] = (uint8_t)(BuiltCell(image[head + i]) ^ BareCells[i]);
     size_t count = BuildLinkHeadAt + head;
-    count += PutRuns(diff, LinkBytes + count);
-    PutUint32(LinkBytes + count, Crc32(LinkBytes, count));
-    count += BuildLinkChecksumSize;
+    // Whichever of the two codings makes the shorter link: the range
+    // coder for drawn shapes, the runs for a picture's shades, which
+    // deflate shrinks and the range coder cannot.
+    size_t coded = PutCellsAndChecksum(diff, count, CellsRangeCoded);
+    size_t codedChars = coded ? LinkCodeLength(LinkBytes, coded) : 0;
+    size_t runs = PutCellsAndChecksum(diff, count, CellsAsRuns);
+    if (codedChars && codedChars < LinkCodeLength(LinkBytes, runs))
+        count = PutCellsAndChecksum(diff, count, CellsRangeCoded);
+    else
+        count = runs;
     if (address && address[0] && fputs(address, out) == EOF)
         return false;
     return fputs(BUILD_LINK_MARK, out) != EOF && WriteLinkCode(LinkBytes, count, out);
@@ -181,16 +211,29 @@ static size_t BuildImage(size_t made, uint8_t *image, char *reason, size_t reaso
         return RefuseLink(reason, reasonSize, "build link version %d, not %d: made by another version",
                           LinkBytes[BuildLinkMagicSize], (int)BuildLinkVersion);
     size_t head = SceneImageHeadLength(LinkBytes + BuildLinkHeadAt, made - BuildLinkHeadAt);
-    size_t least = BuildLinkHeadAt + (head ? head : (size_t)SceneFixedSize) + 1 + BuildLinkChecksumSize;
+    size_t least = BuildLinkHeadAt + (head ? head : (size_t)SceneFixedSize) + 2 + BuildLinkChecksumSize;
     if (head == 0 || made < least)
         return RefuseLink(reason, reasonSize, "it holds %zu bytes, fewer than the %zu of the least build", made,
                           least);
     size_t count = made - BuildLinkChecksumSize;
     if (GetUint32(LinkBytes + count) != Crc32(LinkBytes, count))
         return RefuseLink(reason, reasonSize, "its checksum does not match: it was changed");
+    // Opening lays out a new scene's grains, so the head must say as many;
+    // any other count is told as such rather than as a file cut short.
+    int grainCount = SceneImageGrainCount(LinkBytes + BuildLinkHeadAt, head);
+    if (grainCount != NewSceneGrainCount)
+        return RefuseLink(reason, reasonSize, "the scene in it: grain count %d, not a new scene's %d", grainCount,
+                          (int)NewSceneGrainCount);
     static uint8_t diff[FieldCells];
-    if (!GetRuns(LinkBytes, BuildLinkHeadAt + head, count, diff, reason, reasonSize))
+    size_t cellsAt = BuildLinkHeadAt + head + 1;
+    int coding = LinkBytes[cellsAt - 1];
+    if (coding != CellsAsRuns && coding != CellsRangeCoded)
+        return RefuseLink(reason, reasonSize, "its cells are coded in way %d, which this system does not know",
+                          coding);
+    if (coding == CellsAsRuns && !GetRuns(LinkBytes, cellsAt, count, diff, reason, reasonSize))
         return 0;
+    if (coding == CellsRangeCoded && !GetRangeCodedCells(LinkBytes + cellsAt, count - cellsAt, diff))
+        return RefuseLink(reason, reasonSize, "its coded cells are broken: it was not written by this system");
     memcpy(image, LinkBytes + BuildLinkHeadAt, head);
     BareSceneCells(BareCells);
     for (int i = 0; i < FieldCells; i++) {
@@ -201,12 +244,7 @@ static size_t BuildImage(size_t made, uint8_t *image, char *reason, size_t reaso
         image[head + i] = cell;
     }
     static int32_t grains[NewSceneGrainCount];
-    int grainCount = LayOutGrainsInto(grains);
-    // The link's grains are a new scene's, whatever count a scene file may hold.
-    int headCount = SceneImageGrainCount(image, head);
-    if (headCount != grainCount)
-        return RefuseLink(reason, reasonSize, "the scene in it: grain count %d, not the %d a new scene lays out",
-                          headCount, grainCount);
+    grainCount = LayOutGrainsInto(grains);
     uint8_t *list = image + head + FieldCells;
     for (int i = 0; i < grainCount; i++)
         PutUint32(list + SceneGrainBytes * i, (uint32_t)grains[i]);

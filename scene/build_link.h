@@ -25,8 +25,8 @@ enum {
     // after no empty ones (three bytes a cell), and the last empty run.
     BuildLinkRunsMax = 3 * FieldCells + 1,
     // Magic, version, the scene file's head with a picture's colours, the
-    // runs, the checksum.
-    BuildLinkBytesMax = BuildLinkMagicSize + 1 + SceneFixedSize + ScenePaletteBytes + BuildLinkRunsMax
+    // cells' coding and the runs (no other coding is longer), the checksum.
+    BuildLinkBytesMax = BuildLinkMagicSize + 1 + SceneFixedSize + ScenePaletteBytes + 1 + BuildLinkRunsMax
                         + BuildLinkChecksumSize
 };
 

@@ -34,9 +34,9 @@ static int SextetOf(char c)
     return -1;
 }
 
-// Writes count bytes as base64url; count is a multiple of three except
-// for the stream's last call.
-static bool WriteBase64(const uint8_t *bytes, size_t count, FILE *out)
+// Writes count bytes as base64url (with no out, only counts them into
+// *chars); count is a multiple of three except for the stream's last call.
+static bool WriteBase64(const uint8_t *bytes, size_t count, FILE *out, size_t *chars)
 {
     char text[ChunkBytes / GroupBytes * GroupChars];
     size_t used = 0;
@@ -50,11 +50,15 @@ static bool WriteBase64(const uint8_t *bytes, size_t count, FILE *out)
         for (size_t c = 0; c <= n; c++)
             text[used++] = Alphabet[(group >> (SextetBits * (3 - c))) & SextetMask];
     }
-    return fwrite(text, 1, used, out) == used;
+    *chars += used;
+    return !out || fwrite(text, 1, used, out) == used;
 }
 
-bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out)
+// The code of length bytes to out, or with no out only its length, in
+// *chars.
+static bool CodeLink(const uint8_t *bytes, size_t length, FILE *out, size_t *chars)
 {
+    *chars = 0;
     if (length > UINT_MAX)
         return false;
     z_stream stream = {};
@@ -72,13 +76,25 @@ bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out)
         status = deflate(&stream, Z_FINISH);
         size_t ready = sizeof chunk - stream.avail_out;
         size_t whole = status == Z_STREAM_END ? ready : ready - ready % GroupBytes;
-        written = WriteBase64(chunk, whole, out);
+        written = WriteBase64(chunk, whole, out, chars);
         carried = ready - whole;
         for (size_t i = 0; i < carried; i++)
             chunk[i] = chunk[whole + i];
     }
     deflateEnd(&stream);
     return written && status == Z_STREAM_END;
+}
+
+bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out)
+{
+    size_t chars = 0;
+    return CodeLink(bytes, length, out, &chars);
+}
+
+size_t LinkCodeLength(const uint8_t *bytes, size_t length)
+{
+    size_t chars = 0;
+    return CodeLink(bytes, length, nullptr, &chars) ? chars : 0;
 }
 
 // The text is checked whole before anything is inflated, so that a bad

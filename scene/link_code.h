@@ -25,6 +25,10 @@ constexpr size_t LinkCodeBound(size_t n)
 // failed.
 bool WriteLinkCode(const uint8_t *bytes, size_t length, FILE *out);
 
+// The characters the code of length bytes takes, as WriteLinkCode writes
+// it; 0 when zlib failed.
+size_t LinkCodeLength(const uint8_t *bytes, size_t length);
+
 // Reads the code text (length characters, nothing around it) into out,
 // at most outSize bytes: base64url with no padding, no other character
 // and no stray bits in the last one, then a deflated stream that ends

@@ -11,6 +11,12 @@ bool WriteLinkCode(const uint8_t *, size_t, FILE *)
     return false;
 }
 
+size_t LinkCodeLength(const uint8_t *, size_t)
+{
+    errno = ENOSYS;
+    return 0;
+}
+
 size_t ReadLinkCode(const char *, size_t, uint8_t *, size_t, char *reason, size_t reasonSize)
 {
     if (reason && reasonSize > 0)

@@ -3,6 +3,7 @@
 // the writer cannot have made is refused whole, with its reason, leaving
 // the scene as it was.
 #include <functional>
+#include <set>
 #include "tests/scene/scene_fixture.h"
 #include "scene/build_link.h"
 #include "scene/checksum.h"
@@ -48,6 +49,31 @@ protected:
     }
 
     static void Wall(int x, int y) { Field[CellOffset(x, y)] = (Cell)(Field[CellOffset(x, y)] | KindWall); }
+
+    // Strokes of a hand, whose rows' ends wander (what the range coder
+    // codes shorter than the runs), a wall on the grains' start and the
+    // floor cut open.
+    static void Draw()
+    {
+        for (int x = 10; x < 300; x++)
+            for (int y = 200; y < 206; y++)
+                Wall(x, (y + x / 7) % 380 + 10);
+        for (int y = 5; y < 40; y++)
+            Wall(100, y);
+        for (int x = 120; x < 200; x++)
+            Field[CellOffset(x, ReservoirFloorRow)] = KindEmpty;
+        uint32_t seed = 5;
+        for (int top = 80; top < 380; top += 20) {
+            int left = 30, right = 200;
+            for (int y = top; y < top + 12; y++) {
+                seed = seed * 1103515245u + 12345u;
+                left += (int)(seed >> 16) % 7 - 3;
+                right += (int)(seed >> 20) % 7 - 3;
+                for (int x = left; x < right; x++)
+                    Wall(x, y);
+            }
+        }
+    }
 };
 
 // The scene as the link must bring it back: its head, each cell as
@@ -66,6 +92,9 @@ std::vector<uint8_t> Expected(const std::vector<uint8_t> &image)
     return expected;
 }
 
+// The bytes a link's code holds.
+std::vector<uint8_t> Payload(const std::string &link);
+
 TEST_F(BuildLinkTest, EveryScenesBuildComesBackWithANewScenesGrains)
 {
     const struct {
@@ -73,16 +102,7 @@ TEST_F(BuildLinkTest, EveryScenesBuildComesBackWithANewScenesGrains)
         std::function<void()> make;
     } cases[] = {
         {"a new scene", [] {}},
-        {"strokes, a wall on the grains' start and the floor cut open",
-         [] {
-             for (int x = 10; x < 300; x++)
-                 for (int y = 200; y < 206; y++)
-                     Wall(x, (y + x / 7) % 380 + 10);
-             for (int y = 5; y < 40; y++)
-                 Wall(100, y);
-             for (int x = 120; x < 200; x++)
-                 Field[CellOffset(x, ReservoirFloorRow)] = KindEmpty;
-         }},
+        {"strokes, a wall on the grains' start and the floor cut open", Draw},
         {"played: grains on cells of every sand kind, walls under grains",
          [] {
              for (int i = 0; i < 4000; i++) {
@@ -119,6 +139,7 @@ TEST_F(BuildLinkTest, EveryScenesBuildComesBackWithANewScenesGrains)
              BackgroundFlag = 1;
          }},
     };
+    std::set<uint8_t> codings;  // of the cells: each must come back
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         BuildNewScene();
@@ -138,7 +159,12 @@ TEST_F(BuildLinkTest, EveryScenesBuildComesBackWithANewScenesGrains)
         ASSERT_EQ(LoadSceneImage(read.data(), read.size()), 1) << SceneFailureReason();
         EXPECT_EQ(CurrentImage(), read);
         EXPECT_EQ(LinkOf(read), link.substr(link.find('#')));
+        std::vector<uint8_t> payload = Payload(link);
+        size_t head = SceneImageHeadLength(image.data(), image.size());
+        ASSERT_GT(payload.size(), BuildLinkMagicSize + 1 + head);
+        codings.insert(payload[BuildLinkMagicSize + 1 + head]);
     }
+    EXPECT_EQ(codings, (std::set<uint8_t>{0, 1}));
 }
 
 // The link's bytes for a crafted payload, and the payload of a real one.
@@ -198,6 +224,7 @@ std::vector<uint8_t> WithRuns(const std::vector<uint8_t> &payload, const std::ve
 {
     size_t head = BuildLinkMagicSize + 1 + SceneFixedSize + SceneColorSetBytes;
     std::vector<uint8_t> b(payload.begin(), payload.begin() + head);
+    b.push_back(0);  // the cells coded as runs
     uint32_t cell = 0;
     for (const Run &r : runs) {
         PutNumber(b, r.zeros);
@@ -218,6 +245,11 @@ TEST_F(BuildLinkTest, AnythingItCannotHaveWrittenIsRefusedWithItsReason)
     std::vector<uint8_t> payload = Payload(good);
     ASSERT_FALSE(payload.empty());
     enum { HeadAt = BuildLinkMagicSize + 1 };
+    // Drawn walls: their cells range-coded.
+    Draw();
+    std::vector<uint8_t> drawn = Payload(LinkOf(CurrentImage()));
+    ASSERT_EQ(drawn.at(HeadAt + 52), 1);
+    BuildNewScene();
     std::string cut = good.substr(0, good.size() - 5);
     std::string changed = good;
     changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
@@ -260,8 +292,16 @@ TEST_F(BuildLinkTest, AnythingItCannotHaveWrittenIsRefusedWithItsReason)
         {"a value too many", Crafted(WithRuns(payload, {{at, 2, 1}}, {1}), same, true), "runs of cells are broken"},
         {"a count written longer than need be",
          Crafted(WithRuns(payload, {{at, 2, 1}}), [](std::vector<uint8_t> &b) {
-             b[HeadAt + 52 + 3] |= 0x80;
-             b.insert(b.begin() + HeadAt + 52 + 4, 0x00); }, true), "runs of cells are broken"},
+             b[HeadAt + 52 + 1 + 3] |= 0x80;
+             b.insert(b.begin() + HeadAt + 52 + 1 + 4, 0x00); }, true), "runs of cells are broken"},
+        {"cells coded in a way it does not know",
+         Crafted(payload, [](std::vector<uint8_t> &b) { b[HeadAt + 52] = 2; }, true), "coded in way 2"},
+        {"range-coded cells with a byte changed",
+         Crafted(drawn, [](std::vector<uint8_t> &b) { b[b.size() - 9] ^= 0x10; }, true), "coded cells are broken"},
+        {"range-coded cells cut by a byte",
+         Crafted(drawn, [](std::vector<uint8_t> &b) { b.erase(b.end() - 5); }, true), "coded cells are broken"},
+        {"range-coded cells with a byte more",
+         Crafted(drawn, [](std::vector<uint8_t> &b) { b.insert(b.end() - 4, 0); }, true), "coded cells are broken"},
         {"sand in a cell", Crafted(WithRuns(payload, {{at, 1, KindSand1B}}), same, true), "cell (50, 70) holds sand"},
         {"a hole in the border", Crafted(WithRuns(payload, {{(uint32_t)CellOffset(0, 200), 1, KindWall}}), same, true),
          "the scene in it: border frame is not wall"},
