@@ -139,6 +139,7 @@ page_tests() {
     start_test page_pictures "$web" "$native"
     start_test page_share "$web" "$native"
     start_test page_build_link "$web" "$native"
+    start_test page_help "$web"
     wait $started_tests
     kill "$holder" 2>/dev/null || true
     wait "$holder" 2>/dev/null || true

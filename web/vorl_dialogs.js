@@ -1,9 +1,10 @@
 // The program's dialogs (the About box) as the page draws them, laid out
-// from its dialog units, and its message box. A dialog is modal for
-// assistive technology and for the keyboard alike: the focus goes in,
+// from its dialog units; its message box and its yes/no question as the
+// page's own boxes. A dialog is modal for assistive technology and for the keyboard alike: the focus goes in,
 // Tab stays inside, Escape closes it as its close box does, and the
 // focus goes back where it was.
 import { page, flush } from './vorl_page.js';
+import { openBox } from './vorl_box.js';
 
 // Dialog units: a quarter of the average character width, an eighth of
 // its height.
@@ -120,6 +121,11 @@ page.closeDialog = () => {
   returnFocus = null;
 };
 
-page.messageBox = (text, caption) => {
-  window.alert(caption + '\n\n' + text);
-};
+// The program's message box: settles when it is closed.
+page.messageBox = (text, caption) => openBox({ title: caption, body: text, buttons: [{ text: 'OK', value: 0 }],
+  closeValue: 0 });
+
+// The program's yes/no question: 1 for Yes, 0 for No, the close box and
+// Escape.
+page.askYesNo = (text, caption) => openBox({ title: caption, body: text,
+  buttons: [{ text: 'Yes', value: 1 }, { text: 'No', value: 0 }], closeValue: 0, focused: 1 });

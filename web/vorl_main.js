@@ -14,6 +14,7 @@ import { startInput, onStroke } from './vorl_input.js';
 import { setDialogIcon } from './vorl_dialogs.js';
 import { startFiles } from './vorl_files.js';
 import { startStrip } from './vorl_strip.js';
+import { startHelp } from './vorl_help.js';
 import { VorlShare, startShare } from './vorl_share.js';
 import { VorlShelf } from './vorl_shelf.js';
 import { VorlScenes } from './vorl_scenes.js';
@@ -67,6 +68,7 @@ page.start = (title, memory, iconPixels, iconSize, fs) => {
   startInput();
   startFiles();
   startStrip();
+  startHelp();
   startShare();
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')

@@ -7,9 +7,29 @@ import { page, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
 import { withPageZoom, setZoom } from './vorl_field.js';
 import { openScenes } from './vorl_scenes.js';
+import { openHelp, hasKeyboard } from './vorl_help.js';
 
-// The menu's "Drawing on" item, which is checked on and off.
-const DrawingOnId = 10;
+// The menu's "Drawing on" item, which is checked on and off; its "Help",
+// which the page tells in its own words.
+const DrawingOnId = 10, HelpId = 88;
+
+// Without a keyboard the menu shows no keys and leaves out the window's
+// own items (a greyed "Minimize"), with no two separators left together
+// and none at an end.
+function forTouch(items) {
+  const kept = [];
+  items.forEach((item) => {
+    if (item.window)
+      return;
+    if (item.separator && (!kept.length || kept[kept.length - 1].separator))
+      return;
+    kept.push(item.items ? Object.assign({}, item, { items: forTouch(item.items) }) :
+      Object.assign({}, item, { key: undefined }));
+  });
+  while (kept.length && kept[kept.length - 1].separator)
+    kept.pop();
+  return kept;
+}
 
 // The role of an item: a submenu's items are choices of one setting; of
 // the top level, "Drawing on" is a switch and the rest are commands.
@@ -119,6 +139,9 @@ page.trackMenu = (items) => {
       } else if (item.pageScenes) {
         close(0);
         openScenes();
+      } else if (item.id === HelpId) {
+        close(0);
+        openHelp();
       } else if (item.items)
         openSubmenu(depth, index, true);
       else
@@ -196,7 +219,8 @@ page.trackMenu = (items) => {
     };
     // The page's own "Scenes…" after the program's items, which keep
     // their order.
-    const all = withPageZoom(items).concat([{ separator: true }, { text: 'Scenes\u2026', pageScenes: true }]);
+    const own = withPageZoom(items).concat([{ separator: true }, { text: 'Scenes\u2026', pageScenes: true }]);
+    const all = hasKeyboard() ? own : forTouch(own);
     addLevel(all, page.menuAnchor.x, page.menuAnchor.y, 'System menu');
     document.addEventListener('pointerdown', outside, true);
   });

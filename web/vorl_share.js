@@ -7,6 +7,7 @@
 // fragment of its address.
 import { page, Kind, post, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
+import { boxKeys } from './vorl_box.js';
 
 // The program's commands, as its menu numbers them.
 const CopyReplayLinkId = 92, SaveReplayId = 87, CopyBuildLinkId = 94;
@@ -138,22 +139,8 @@ page.shareLink = (text) => {
   });
   const focusable = Array.from(backdrop.querySelectorAll('input, button')).filter((e) => !e.hidden);
   $('share-close').focus();
-  // Escape closes, Tab goes round the box, Enter and Space press the
-  // focused button; the field keeps its own keys (select, copy).
-  page.dialogOpen = (event) => {
-    const at = focusable.indexOf(document.activeElement);
-    if (event.key === 'Escape') {
-      closeBox();
-    } else if (event.key === 'Tab') {
-      const next = at < 0 ? 0 : (at + (event.shiftKey ? -1 : 1) + focusable.length) % focusable.length;
-      focusable[next].focus();
-    } else if ((event.key === 'Enter' || event.key === ' ') && at >= 0 && focusable[at].tagName === 'BUTTON') {
-      focusable[at].click();
-    } else {
-      return document.activeElement === field;
-    }
-    return false;
-  };
+  // The field keeps its own keys (select, copy).
+  page.dialogOpen = boxKeys(focusable, closeBox, field);
   copyLink(link, field, said);
 };
 

@@ -1,6 +1,6 @@
 // The tool strip beside the field: Undo, Redo, Pause, the pen's sizes,
-// the Eraser toggle, the speed, Share, the menu, Open…, the download and
-// the scenes,
+// the Eraser toggle, the speed, Share, the menu, Open…, the download,
+// the scenes and Help,
 // each showing the state the program last told (its menu's marks); the
 // line that says how to play until the first stroke; and the controls
 // for watching a replay while one plays.
@@ -8,6 +8,7 @@ import { page, Kind, post, onMarks, marked, busy } from './vorl_page.js';
 import { onStroke, menuAt } from './vorl_input.js';
 import { share } from './vorl_share.js';
 import { openScenes } from './vorl_scenes.js';
+import { openHelp } from './vorl_help.js';
 
 // Command ids, as the program's menu numbers them.
 const PauseId = 80, UndoId = 82, RedoId = 83, PenBaseId = 20, SpeedBaseId = 40;
@@ -128,6 +129,7 @@ export function startStrip() {
   onClick('open-button', () => $('open-input').click());
   onClick('download-button', () => post(Kind.Download));
   onClick('scenes-button', openScenes);
+  onClick('help-button', openHelp);
   Object.keys(ReplayKeys).forEach((name) => {
     $('replay-' + name).addEventListener('click', (event) => {
       post(Kind.Key, ReplayKeys[name]);

@@ -9,7 +9,7 @@ const Cache = 'vorl-' + Version;
 // The page's modules are vorl_*.js (scripts/web.sh versions them all).
 const Modules = ['vorl_main.js', 'vorl_page.js', 'vorl_store.js', 'vorl_tabs.js', 'vorl_kept.js', 'vorl_open.js',
   'vorl_field.js', 'vorl_input.js', 'vorl_menu.js', 'vorl_dialogs.js', 'vorl_files.js', 'vorl_strip.js', 'vorl_share.js',
-  'vorl_shelf.js', 'vorl_scenes.js'];
+  'vorl_shelf.js', 'vorl_scenes.js', 'vorl_box.js', 'vorl_help.js'];
 const Files = ['./', 'index.html', 'vorl_page.css', ...Modules, 'vorl.js', 'vorl.wasm', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png'];
 

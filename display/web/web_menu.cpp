@@ -88,8 +88,9 @@ static const char *PageKeyName(uint32_t keyParam)
 }
 
 // The items of menu as a JSON array. A window has no minimising here: its
-// item stays, greyed, so that the keyboard path through the menu is the
-// window's. The depth bound keeps a menu inside itself from looping.
+// item stays, greyed and marked as the window's own, so that the keyboard
+// path through the menu is the window's; a touch screen drops it. The
+// depth bound keeps a menu inside itself from looping.
 static void AppendMenu(MenuHandle menu, int depth)
 {
     const MenuRecord *record = MenuContents(menu);
@@ -108,8 +109,9 @@ static void AppendMenu(MenuHandle menu, int depth)
                 Append(",\"items\":");
                 AppendMenu(item.popup, depth + 1);
             } else {
-                Append(",\"id\":%d,\"checked\":%s,\"grey\":%s", item.id, item.checked ? "true" : "false",
-                       item.id == SC_MINIMIZE ? "true" : "false");
+                bool windowOnly = item.id == SC_MINIMIZE;
+                Append(",\"id\":%d,\"checked\":%s,\"grey\":%s,\"window\":%s", item.id,
+                       item.checked ? "true" : "false", windowOnly ? "true" : "false", windowOnly ? "true" : "false");
                 const char *key = PageKeyName(item.shortcut);
                 if (key) {
                     Append(",\"key\":");
@@ -206,8 +208,10 @@ void SysEndDialog(int result)
     Running.result = result;
 }
 
-EM_JS(void, WebMessageBox, (const char *text, const char *caption), {
-    VorlPage.messageBox(UTF8ToString(text), UTF8ToString(caption));
+// The page's own box: the program waits, as a window's modal box keeps
+// it, until the box is closed.
+EM_ASYNC_JS(void, WebMessageBox, (const char *text, const char *caption), {
+    await VorlPage.messageBox(UTF8ToString(text), UTF8ToString(caption));
 });
 
 void SysMessageBox(const char *text, const char *caption)
@@ -233,9 +237,10 @@ bool SysChooseFile(FileChoice choice, const char *, char *path, int pathSize)
     return false;
 }
 
-// The browser's own modal question: no frame runs while it is open.
-EM_JS(int, WebAskYesNo, (const char *text, const char *caption), {
-    return window.confirm(UTF8ToString(caption) + "\n\n" + UTF8ToString(text)) ? 1 : 0;
+// The page's own question: 1 for Yes, 0 for No and for closing it. The
+// program waits for the answer; no frame runs meanwhile.
+EM_ASYNC_JS(int, WebAskYesNo, (const char *text, const char *caption), {
+    return await VorlPage.askYesNo(UTF8ToString(text), UTF8ToString(caption));
 });
 
 bool SysAskYesNo(const char *text, const char *caption)

@@ -304,9 +304,10 @@ def damaged_current(visit):
     browser.evaluate("VorlPage.closed = true; localStorage.removeItem('vorl-leaving-copy');"
                      "localStorage.setItem('vorl-shelf', JSON.stringify({current: 'replay-link.vorl', scenes: {}})); 1")
     browser.call("Page.reload")
-    box = browser.wait_event("Page.javascriptDialogOpening")
-    check("replay-link.vorl" in box.get("message", ""), "the box says: %r" % box.get("message"))
-    browser.call("Page.handleJavaScriptDialog", accept=True)
+    browser.wait_for("!!document.querySelector('.box-backdrop .box-text')", what="the page's box saying so")
+    message = browser.evaluate("document.querySelector('.box-backdrop .box-text').textContent")
+    check("replay-link.vorl" in message, "the box says: %r" % message)
+    browser.evaluate("document.querySelector('.box-backdrop .buttons button').click(); 1")
     browser.wait_for("typeof VorlShelf !== 'undefined' && VorlPage.paints > 0 && VorlShelf.current === 'Default.vorl'",
                      what="the shelf to fall back on the player's own scene")
     check("could not be opened" in browser.evaluate(STATUS), "the foot says: %r" % browser.evaluate(STATUS))

@@ -118,9 +118,10 @@ def kept_aside(browser, visit, url):
     damaged = list(b"VORL3 but damaged\n" * 7)
     browser.evaluate(STORE_DAMAGED % damaged, wait=True)
     browser.call("Page.reload")
-    box = browser.wait_event("Page.javascriptDialogOpening")
-    check('kept as "Default.vorl.damaged"' in box.get("message", ""), "the box says: %r" % box.get("message"))
-    browser.call("Page.handleJavaScriptDialog", accept=True)
+    browser.wait_for("!!document.querySelector('.box-backdrop .box-text')", what="the page's box saying so")
+    message = browser.evaluate("document.querySelector('.box-backdrop .box-text').textContent")
+    check('kept as "Default.vorl.damaged"' in message, "the box says: %r" % message)
+    browser.evaluate("document.querySelector('.box-backdrop .buttons button').click(); 1")
     # The copy is stored, with the fresh scene, at once.
     browser.wait_for("VorlStore.committed > 0", what="the store after the start")
     check(browser.evaluate(STORED_BYTES % "/vorl/Default.vorl.damaged", wait=True) == damaged,
