@@ -8,6 +8,16 @@ import { page, flush } from './vorl_page.js';
 
 let serial = 0;
 
+// Takes a modal box's backdrop down (when there is one) and gives the
+// focus back to what had it before the box opened.
+export function takeDownBox(backdrop, returnFocus) {
+  if (backdrop)
+    backdrop.remove();
+  page.dialogOpen = null;
+  if (returnFocus && returnFocus.focus && document.contains(returnFocus))
+    returnFocus.focus({ preventScroll: true });
+}
+
 // Shows a box and settles with the pressed button's value, or with
 // closeValue for the close box and Escape. body is an element or a text
 // (its lines kept); focused is the value of the button to focus first
@@ -36,10 +46,7 @@ export function openBox({ title, body, buttons, closeValue, focused, className }
   document.body.appendChild(backdrop);
   return new Promise((resolve) => {
     const settle = (value) => {
-      backdrop.remove();
-      page.dialogOpen = null;
-      if (returnFocus && returnFocus.focus && document.contains(returnFocus))
-        returnFocus.focus({ preventScroll: true });
+      takeDownBox(backdrop, returnFocus);
       resolve(value);
     };
     box.querySelector('.title button').addEventListener('click', () => settle(closeValue));

@@ -4,7 +4,7 @@
 // Tab stays inside, Escape closes it as its close box does, and the
 // focus goes back where it was.
 import { page, flush } from './vorl_page.js';
-import { openBox } from './vorl_box.js';
+import { openBox, takeDownBox } from './vorl_box.js';
 
 // Dialog units: a quarter of the average character width, an eighth of
 // its height.
@@ -111,13 +111,8 @@ page.dialogAnswer = () => {
 };
 
 page.closeDialog = () => {
-  const backdrop = document.getElementById('dialog-backdrop');
-  if (backdrop)
-    backdrop.remove();
-  page.dialogOpen = null;
   answerWaiting = null;
-  if (returnFocus && returnFocus.focus && document.contains(returnFocus))
-    returnFocus.focus({ preventScroll: true });
+  takeDownBox(document.getElementById('dialog-backdrop'), returnFocus);
   returnFocus = null;
 };
 

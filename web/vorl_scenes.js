@@ -7,6 +7,7 @@
 import { page, flush } from './vorl_page.js';
 import { VorlShelf } from './vorl_shelf.js';
 import { download } from './vorl_files.js';
+import { takeDownBox } from './vorl_box.js';
 
 // The exported shelf's file name, and the largest one imported: room for
 // a few hundred scenes.
@@ -29,10 +30,7 @@ function closePanel() {
   const backdrop = $('scenes-backdrop');
   if (!backdrop)
     return;
-  backdrop.remove();
-  page.dialogOpen = null;
-  if (returnFocus && returnFocus.focus && document.contains(returnFocus))
-    returnFocus.focus({ preventScroll: true });
+  takeDownBox(backdrop, returnFocus);
   returnFocus = null;
 }
 

@@ -7,7 +7,7 @@
 // fragment of its address.
 import { page, Kind, post, flush } from './vorl_page.js';
 import { VorlStore } from './vorl_store.js';
-import { boxKeys } from './vorl_box.js';
+import { boxKeys, takeDownBox } from './vorl_box.js';
 
 // The program's commands, as its menu numbers them.
 const CopyReplayLinkId = 92, SaveReplayId = 87, CopyBuildLinkId = 94;
@@ -50,10 +50,7 @@ function closeBox() {
   const backdrop = $('share-backdrop');
   if (!backdrop)
     return;
-  backdrop.remove();
-  page.dialogOpen = null;
-  if (returnFocus && returnFocus.focus && document.contains(returnFocus))
-    returnFocus.focus({ preventScroll: true });
+  takeDownBox(backdrop, returnFocus);
   returnFocus = null;
 }
 
