@@ -1,12 +1,13 @@
 // Free scene file names: tried in order, a name counts as taken when
 // anything stands there, a dangling symbolic link included.
 #include "scene/free_name.h"
+#include "scene/scene_file.h"
 #include <cstdio>
 #include <sys/stat.h>
 
 enum { FreeNameTries = 1000 };
 
-static const char SceneExtension[] = ".vorl";
+static const char SceneExtension[] = SCENE_FILE_EXTENSION;
 
 bool ChooseFreeSceneName(const char *stem, size_t stemLength, char *name, size_t size)
 {

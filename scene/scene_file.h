@@ -22,6 +22,8 @@ enum {
 
 // The scene file used when none is named.
 #define DEFAULT_SCENE_FILE_NAME "Default.vorl"
+// What a scene file's name ends with, as the program writes it.
+#define SCENE_FILE_EXTENSION ".vorl"
 
 // The current scene file. "Default.vorl" at start; set from the command
 // line by AppMain, by a dropped file that loads and by vorl-sim; emptied

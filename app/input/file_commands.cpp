@@ -16,7 +16,7 @@ static const char *SuggestedSceneName()
     return SceneFileName[0] ? SceneFileName : DEFAULT_SCENE_FILE_NAME;
 }
 
-static const char SceneExtension[] = ".vorl";
+static const char SceneExtension[] = SCENE_FILE_EXTENSION;
 
 // A name without an extension gets ".vorl", as desktop programs add
 // their own: "bowls" is saved as "bowls.vorl". A leading dot (".bowls")

@@ -8,6 +8,8 @@
 #include "scene/scene_file.h"
 
 #define REPLAY_MAGIC "VORLREPLAY"
+// What a replay file's name ends with, as the program writes it.
+#define REPLAY_FILE_EXTENSION ".vorlreplay"
 
 enum {
     ReplayMagicSize = 10,

@@ -11,6 +11,7 @@
 #include "app/commands/mouse_draw.h"
 #include "app/commands/play_commands.h"
 #include "app/replay/replay_file.h"
+#include "app/replay/replay_format.h"
 #include "app/replay/replay_journal.h"
 #include "app/replay/replay_recipe.h"
 #include "app/replay/replay_state.h"
@@ -47,7 +48,7 @@ enum {
 };
 
 static const char ReplayQuestion[] = "Play the replay anyway? The scene will be lost.";
-static const char ReplayExtension[] = ".vorlreplay";
+static const char ReplayExtension[] = REPLAY_FILE_EXTENSION;
 
 ReplayPlayerRecord ReplayPlayer;
 

@@ -1,6 +1,7 @@
 // Which scene file is the current one at start: the command line chooses
 // it, and a file there that does not load is kept from being saved over.
 #include "app/scenes/scene_select.h"
+#include "app/replay/replay_format.h"
 #include "display/dialog.h"
 #include "display/title_note.h"
 #include "display/text.h"
@@ -24,7 +25,7 @@ static const char *NameRefusal;
 // none. Set by ChooseSceneFile; read once at start-up by LoadStartScene.
 static char StartNote[TitleTextSize];
 
-static const char ReplayFileExtension[] = ".vorlreplay";
+static const char ReplayFileExtension[] = REPLAY_FILE_EXTENSION;
 
 // A replay's name whose file is not there (mistyped, or moved away): the
 // player meant to watch it, never to keep a scene under that name, which
